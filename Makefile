@@ -1,0 +1,46 @@
+# Two commands do all the set-up: `make run` and `make test`.
+BUILD_TYPE ?= RelWithDebInfo
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test bench sanitize fuzz format clean
+
+all: build
+
+deps:
+	bash scripts/install-deps
+
+configure: deps
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+build: configure
+	cmake --build build
+
+run: build
+	./build/app/zelvar
+
+test: build
+	cd build && ctest --output-on-failure
+
+bench: configure
+	cmake --build build --target bench_draw
+	./build/bench/bench_draw
+
+# The core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVAR_BUILD_UI=OFF -DZELVAR_SANITIZE=ON
+	cmake --build build-sanitize
+	cd build-sanitize && ctest --output-on-failure
+
+# The player file loader under libFuzzer, for FUZZ_SECONDS seconds.
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVAR_BUILD_UI=OFF \
+	    -DBUILD_TESTING=OFF -DZELVAR_FUZZ=ON
+	cmake --build build-fuzz --target fuzz_playerfile
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/fuzz/fuzz_playerfile -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build-fuzz/corpus tests/data
+
+format:
+	clang-format -i core/*.h core/*.cpp ui/*.h ui/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp
+
+clean:
+	rm -rf build build-sanitize build-fuzz

@@ -1,0 +1,70 @@
+// The tournament core: one tournament per process, kept in the module-level
+// tables below. Tables are indexed from 1; index 0 is unused.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace TourData {
+
+constexpr int MaxTeams = 35, MaxTours = 26, MaxPlayers = 255, MaxQuestions = 255;
+
+struct TPlayer {
+    std::string Name;  // UTF-8, at most 255 bytes
+    std::uint8_t Place = 0, Sum = 0, T0 = 0;
+    std::uint16_t R = 0;
+};
+using DistrRow = std::array<std::uint8_t, MaxPlayers + 1>;  // [player] -> team, 0 = none
+
+// parameters and counters
+extern std::uint8_t Nteam, Ninte, Nplayers, Nqint, Nques, Ntour, Nlong, CurTour, ToursBuilt;
+extern std::int16_t Ndummy;
+
+// tables
+extern std::array<DistrRow, MaxTours + 1> Distr;                                     // [tour][player]
+extern std::array<std::array<std::uint8_t, MaxTours + 1>, MaxTeams + 1> TourS;       // [team][tour]
+extern std::array<std::array<std::uint16_t, MaxTours + 1>, MaxTeams + 1> TourR;      // [team][tour]
+extern std::array<std::array<std::uint8_t, MaxQuestions + 1>, MaxTeams + 1> Answer;  // [team][question]
+extern std::array<std::uint8_t, MaxQuestions + 1> QValue;                            // [question]
+extern std::array<TPlayer, MaxPlayers + 1> Players;                                  // [player]
+
+// state, parameters, numbering, registration
+void InitData();
+void SeedRandom(std::uint64_t seed);
+void CalcDummies();  // Ndummy from Nteam, Ninte, Nplayers
+void CalcTours();    // Ntour and Nlong from Nques and Nqint
+bool DummiesValid(); // the seat rule
+bool ToursValid();   // the tour rule
+bool IsLongTour(int tour);
+int TourLength(int tour);  // Nqint, or Nqint + 1 in a long tour
+int QuestionsBefore(int tour);
+std::uint16_t QuestionIndex(int tour, int k);
+char MarkChar(int team, int q);
+bool RegisterPlayer(const std::string& name, std::uint8_t t0);  // false, and nothing changes, when full
+void UpdatePlayer(int k, const std::string& name, std::uint8_t t0);
+
+// the draw
+void RandomDistribution(DistrRow& row);
+std::uint32_t DistributionCost(int tour, const DistrRow& row);
+void BestDistribution(int tour, DistrRow& row);
+void StartNextTour();
+
+// scoring and ranking
+void ToggleAnswer(int team, int tour, int k);
+void TeamTourScore(int team, int tour);
+void SumAnswers();
+void SumRatings();
+void RankPlayers();
+void BestToFront(std::uint8_t* members, int n);
+
+// files: a failure throws an exception derived from std::exception whose what() names the file
+// and the cause
+void ParsePlayerLine(std::string& line, std::uint8_t& t0);
+void LoadPlayerFile(const std::filesystem::path& file);
+void WriteResultsHtml(const std::filesystem::path& dir = ".");  // dir/"tmp.html"
+void WriteResultsCsv(const std::filesystem::path& dir = ".");   // dir/"out.csv"
+void WriteStatistics(const std::filesystem::path& dir = ".");   // dir/"analys.txt"
+
+}  // namespace TourData

@@ -1,0 +1,43 @@
+// The player dialog: adds one player or corrects a registered player's name and starting count.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// Exchange variables between the dialog and the main window's actions.
+extern bool AddMode;        // true: add a player; false: edit one
+extern bool EnterPressed;   // the dialog was confirmed with the Enter key
+extern std::string DlgName; // the name entered, at most 255 bytes
+extern std::uint8_t DlgT0;  // the starting count entered
+extern std::uint8_t DlgSel; // the player chosen for editing, 1-based
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    QLineEdit* EditPlayName = nullptr;
+    QSpinBox* SpinT0 = nullptr;
+    QComboBox* ComboPlayers = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QAction* Clicks = nullptr;
+
+    void FormActivate();
+    void ComboPlayersChange();
+    void ClickingExecute();
+    // Enter confirms and closes, Escape closes; returns true when the key was taken.
+    bool EditPlayNameKeyPress(int key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+extern TForm2* Form2;
