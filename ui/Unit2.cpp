@@ -66,9 +66,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
     Fields = new QFormLayout;
     Fields->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    Fields->addRow(QStringLiteral("Игрок:"), ComboPlayers);
-    Fields->addRow(QStringLiteral("Имя:"), EditPlayName);
-    Fields->addRow(QStringLiteral("Начальный счёт:"), SpinT0);
+    Fields->addRow(QStringLiteral("&Игрок:"), ComboPlayers);
+    Fields->addRow(QStringLiteral("И&мя:"), EditPlayName);
+    Fields->addRow(QStringLiteral("&Начальный счёт:"), SpinT0);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
