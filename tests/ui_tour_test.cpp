@@ -403,6 +403,21 @@ private slots:
         QCOMPARE(Form1->TeamButtons[1][1]->geometry(), QRect(180, 40, 500, 90));
     }
 
+    // The tour's client scrolls where the window is too low for the lowest buttons.
+    void everyButtonCanBeScrolledTo() {
+        Start(35, 4, 140, 48, 4, 1);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        ShowTour(1);
+        QCOMPARE(Form1->TourClients[1]->minimumHeight(), 0);  // the grid fills the view
+        Form1->TourTabs[1]->setCurrentIndex(1);
+        const QRect last = Form1->TeamButtons[1][35]->geometry();
+        QCOMPARE(last, QRect(688, 340, 254, 20));
+        QVERIFY(Form1->TourClients[1]->minimumHeight() > last.bottom());
+        QVERIFY(Form1->TourClients[1]->minimumWidth() > last.right());
+        QTRY_VERIFY(Form1->TourClients[1]->height() > last.bottom());
+    }
+
     // Where the formula gives no room, a button keeps 16 pixels and the buttons do not overlap.
     void tinyWindowKeepsButtonsUsable() {
         Start(35, 4, 140, 48, 4, 0);
@@ -429,6 +444,7 @@ private slots:
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         auto save = [&](const QString& file) {
+            QCoreApplication::sendPostedEvents();  // pending layouts first
             const QImage image = Form1->grab().toImage();
             QCOMPARE(image.size(), Form1->size());
             QVERIFY(image.save(QDir(folder).filePath(file)));

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -127,6 +128,7 @@ QTableWidget* NewGrid(QWidget* parent) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setHighlightSections(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     return grid;
 }
 
@@ -530,10 +532,16 @@ void TForm1::BuildTourPage(int tour) {
         tabs->addTab(ImageQ.value(k), (q < 10 ? "Вопрос № 0" : "Вопрос № ") + QString::number(q));
     }
 
-    auto* client = new QWidget(page);
+    // The client sits in a scroll area: where the window is too low for the placed buttons, the
+    // lowest ones can still be scrolled to instead of being cut off.
+    auto* scroller = new QScrollArea(page);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* client = new QWidget;
     TourClients[tour] = client;
+    scroller->setWidget(client);
     pageLayout->addWidget(tabs);
-    pageLayout->addWidget(client, 1);
+    pageLayout->addWidget(scroller, 1);
     auto* clientLayout = new QHBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     TourGrids[tour] = NewGrid(client);
@@ -582,12 +590,24 @@ void TForm1::PlaceButton(int tour, int team) {
     button->setIconSize(QSize(glyph, glyph));
 }
 
+void TForm1::FitClientToButtons(int tour) {
+    QSize needed;
+    for (int j = 1; j <= Nteam; ++j) {
+        const QToolButton* button = TeamButtons[tour][j];
+        if (button && !button->isHidden())
+            needed = needed.expandedTo(
+                QSize(button->geometry().right() + 1, button->geometry().bottom() + 1));
+    }
+    TourClients[tour]->setMinimumSize(needed);
+}
+
 void TForm1::ChangeFormExecute() {
     if (PageControlMain->count() <= 2) return;
     for (int t = 1; t <= ToursBuilt; ++t) {
         for (int j = 1; j <= Nteam; ++j) {
             if (TeamButtons[t][j]) PlaceButton(t, j);
         }
+        FitClientToButtons(t);
     }
 }
 
@@ -628,6 +648,7 @@ void TForm1::DistributionLayout(int tour) {
     TourClients[tour]->layout()->setAlignment(grid, Qt::Alignment());
     // The grid covers the buttons: hidden, they cannot be pressed from the keyboard either.
     for (int j = 1; j <= Nteam; ++j) TeamButtons[tour][j]->hide();
+    TourClients[tour]->setMinimumSize(0, 0);
 }
 
 void TForm1::QuestionLayout(int tour, int k) {
@@ -652,6 +673,7 @@ void TForm1::QuestionLayout(int tour, int k) {
         if (Answer[j][q] == 1) ShowAnswerState(button, true);
         button->show();
     }
+    FitClientToButtons(tour);
 }
 
 void TForm1::ChangeTabularExecute(int tour) {

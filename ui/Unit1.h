@@ -128,6 +128,7 @@ private:
     void DistributionLayout(int tour);
     void QuestionLayout(int tour, int k);
     void PlaceButton(int tour, int team);
+    void FitClientToButtons(int tour);  // the scroll area reaches every shown button
     void ShowAnswerState(QToolButton* button, bool answered);
 };
 
