@@ -65,6 +65,9 @@ class MainWindowTest : public QObject {
 
 private slots:
     void init() {
+        // Any Qt warning is a fault, except the offscreen platform's note on size hints.
+        QTest::failOnWarning(
+            QRegularExpression("^(?!This plugin does not support propagateSizeHints)"));
         Form1 = new TForm1;
         Form2 = new TForm2;
         errors.clear();

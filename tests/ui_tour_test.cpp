@@ -83,6 +83,9 @@ class TourPagesTest : public QObject {
 
 private slots:
     void init() {
+        // Any Qt warning is a fault, except the offscreen platform's note on size hints.
+        QTest::failOnWarning(
+            QRegularExpression("^(?!This plugin does not support propagateSizeHints)"));
         Form1 = new TForm1;
         Form2 = new TForm2;
         Form1->ShowError = [](const QString& text) { QFAIL(qPrintable(text)); };

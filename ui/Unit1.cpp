@@ -591,7 +591,7 @@ void TForm1::PlaceButton(int tour, int team) {
 }
 
 void TForm1::FitClientToButtons(int tour) {
-    QSize needed;
+    QSize needed(0, 0);
     for (int j = 1; j <= Nteam; ++j) {
         const QToolButton* button = TeamButtons[tour][j];
         if (button && !button->isHidden())
