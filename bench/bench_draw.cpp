@@ -1,1 +1,100 @@
-int main() { return 0; }
+// The draw at two field sizes late in a tournament, against its floor: the same number of plain
+// random line-ups. Prints, per size, the ratio of the search to its floor (medians).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "TourData.h"
+
+using namespace TourData;
+
+namespace {
+
+// teams of 6; `tour` - 1 tours already drawn the way the program draws them
+void SetUpLateTournament(int teams, int questions, int perTour, int tour) {
+    InitData();
+    SeedRandom(20261215);
+    Nteam = teams;
+    Ninte = 6;
+    Nques = questions;
+    Nqint = perTour;
+    CalcTours();
+    for (int i = 1; i <= teams * 6; ++i) RegisterPlayer("Игрок " + std::to_string(i), 0);
+    CalcDummies();
+    while (ToursBuilt < tour - 1) StartNextTour();
+}
+
+void Search(benchmark::State& state, int teams, int questions, int perTour, int tour) {
+    SetUpLateTournament(teams, questions, perTour, tour);
+    DistrRow row;
+    for (auto _ : state) {
+        BestDistribution(tour, row);
+        benchmark::DoNotOptimize(row);
+    }
+}
+
+void Floor(benchmark::State& state, int teams, int questions, int perTour, int tour) {
+    SetUpLateTournament(teams, questions, perTour, tour);
+    DistrRow row;
+    for (auto _ : state) {
+        for (int n = 0; n < 5000; ++n) {
+            RandomDistribution(row);
+            benchmark::DoNotOptimize(row);
+        }
+    }
+}
+
+// 35 teams of 6 (210 players), tour 26 of 26; 12 teams of 6 (72 players), tour 12 of 12.
+BENCHMARK_CAPTURE(Search, 210, 35, 78, 3, 26)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Floor, 210, 35, 78, 3, 26)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Search, 72, 12, 48, 4, 12)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Floor, 72, 12, 48, 4, 12)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// Prints as usual and keeps the medians, named like "Search/210".
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+
+    std::map<std::string, double> medians;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    for (const char* size : {"210", "72"}) {
+        const auto search = reporter.medians.find(std::string("Search/") + size);
+        const auto floor = reporter.medians.find(std::string("Floor/") + size);
+        if (search == reporter.medians.end() || floor == reporter.medians.end()) continue;
+        std::printf("%s players: draw %.2f ms, floor %.2f ms, ratio %.2f\n", size, search->second,
+                    floor->second, search->second / floor->second);
+    }
+    return 0;
+}

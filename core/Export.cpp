@@ -1,1 +1,50 @@
+// The standings table "out.csv" and the pair matrix "analys.txt", both semicolon-separated.
+#include "Internal.h"
 #include "TourData.h"
+
+namespace TourData {
+
+void WriteResultsCsv(const std::filesystem::path& dir) {
+    // Place, R and Sum are the ones the results report has just recomputed.
+    std::vector<std::string> lines;
+    for (int place = 1; place <= Nplayers; ++place) {
+        for (int i = 1; i <= Nplayers; ++i) {
+            if (Players[i].Place != place) continue;
+            std::string line =
+                detail::CsvField(Players[i].Name) + ";" + std::to_string(Players[i].R) + ";";
+            for (int t = 1; t <= detail::ToursInTables(); ++t) {
+                const int team = Distr[t][i];
+                const int base = QuestionsBefore(t);
+                for (int k = 1; k <= TourLength(t); ++k) {
+                    line += team != 0 && Answer[team][base + k] == 1 ? "1;" : "0;";
+                }
+            }
+            lines.push_back(line + std::to_string(Players[i].Sum));
+            break;
+        }
+    }
+    detail::WriteTextFile(dir / "out.csv", lines);
+}
+
+void WriteStatistics(const std::filesystem::path& dir) {
+    // Every tour counts, also one not yet started: there both players have team 0.
+    std::vector<std::string> lines;
+    for (int i = 1; i <= Nplayers; ++i) {
+        std::string line = detail::CsvField(Players[i].Name) + ";";
+        for (int j = 1; j <= Nplayers; ++j) {
+            if (j == i) {
+                line += "00;";
+                continue;
+            }
+            int shared = 0;
+            for (int t = 1; t <= detail::ToursInTables(); ++t) {
+                if (Distr[t][i] == Distr[t][j]) ++shared;
+            }
+            line += std::to_string(shared) + ";";
+        }
+        lines.push_back(line);
+    }
+    detail::WriteTextFile(dir / "analys.txt", lines);
+}
+
+}  // namespace TourData

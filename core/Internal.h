@@ -2,7 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace TourData::detail {
 
@@ -15,5 +20,31 @@ std::uint32_t RandomBelow(std::uint32_t n);
 // BestToFront with the players' totals read through `sum`, for callers whose totals do not fit
 // in a player's byte.
 void BestToFrontBy(std::uint8_t* members, int n, const std::function<unsigned(int)>& sum);
+
+// Files (OutputFile.cpp). Every file failure is a FileError whose what() names the file and the
+// cause, ready to be shown to the operator as it stands.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "<what> «<file>»: <cause>", with the cause in the operator's language where we know it.
+FileError MakeFileError(const std::string& what, const std::filesystem::path& file,
+                        std::error_code cause);
+FileError MakeFileError(const std::string& what, const std::filesystem::path& file,
+                        const std::string& cause);
+
+// Writes the lines, each ended by CR LF, to a temporary file beside `file` and renames it over
+// `file` only when all of it is on disk. On failure the old file stays as it was.
+void WriteTextFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+// A name made safe inside HTML text: & < > " become entities.
+std::string HtmlEscaped(const std::string& text);
+// A name made safe as one field of a semicolon-separated line: quoted, with inner quotes doubled,
+// when it holds a semicolon, a double quote, CR or LF; otherwise unchanged.
+std::string CsvField(const std::string& text);
+
+// The tours the tables can hold: Ntour, never past the last row of Distr.
+int ToursInTables();
 
 }  // namespace TourData::detail

@@ -1,1 +1,199 @@
+// The player list file: one player per line, the name optionally followed by a space and the
+// starting count.
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "Internal.h"
 #include "TourData.h"
+
+namespace TourData {
+
+namespace {
+
+constexpr std::size_t MaxLineBytes = 255;
+constexpr char CtrlZ = 26;
+
+std::optional<unsigned> DigitValue(char c, unsigned radix) {
+    unsigned value = 0;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    } else {
+        return std::nullopt;
+    }
+    if (value >= radix) return std::nullopt;
+    return value;
+}
+
+// An unsigned 32-bit number: an optional "+", then decimal digits, or hexadecimal ones after
+// "$", "x", "X", "0x" or "0X", binary ones after "%", octal ones after "&". All of the text must
+// be used, and at least one digit must follow the prefix.
+std::optional<std::uint32_t> ParseUnsigned(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    unsigned radix = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        radix = 16;
+        text.remove_prefix(2);
+    } else if (!text.empty()) {
+        switch (text.front()) {
+            case '$':
+            case 'x':
+            case 'X':
+                radix = 16;
+                break;
+            case '%':
+                radix = 2;
+                break;
+            case '&':
+                radix = 8;
+                break;
+            default:
+                break;
+        }
+        if (radix != 10) text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const std::optional<unsigned> digit = DigitValue(c, radix);
+        if (!digit) return std::nullopt;
+        value = value * radix + *digit;
+        if (value > UINT32_MAX) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t SequenceLength(char lead) {
+    const auto b = static_cast<unsigned char>(lead);
+    if (b >= 0xF0 && b <= 0xF7) return 4;
+    if (b >= 0xE0) return 3;
+    if (b >= 0xC0) return 2;
+    return 1;
+}
+
+// Cuts a line to 255 bytes without splitting a UTF-8 character: a character that would not fit
+// whole is left out. `line` holds the first 256 bytes at most, enough to see where the cut falls.
+void CutLine(std::string& line) {
+    if (line.size() <= MaxLineBytes) return;
+    std::size_t cut = MaxLineBytes;
+    if (IsContinuation(line[cut])) {
+        std::size_t lead = cut - 1;
+        while (lead > 0 && cut - lead < 4 && IsContinuation(line[lead])) --lead;
+        if (SequenceLength(line[lead]) > cut - lead) cut = lead;
+    }
+    line.resize(cut);
+}
+
+// Splits the bytes of a player file into lines. Fed chunk by chunk, it keeps only what a line
+// can hold, so a huge file costs no memory; it stops at Ctrl-Z and at the 256th line.
+class LineSplitter {
+public:
+    // False once nothing more is to be read: Ctrl-Z, or more lines than players can be.
+    bool Feed(std::string_view bytes) {
+        for (const char c : bytes) {
+            if (c == CtrlZ) {
+                Finish();
+                stopped_ = true;
+                return false;
+            }
+            if (afterCr_) {
+                afterCr_ = false;
+                if (c == '\n') continue;
+            }
+            if (c == '\r' || c == '\n') {
+                EndLine();
+                afterCr_ = c == '\r';
+                if (TooManyLines()) return false;
+                continue;
+            }
+            inLine_ = true;
+            if (current_.size() <= MaxLineBytes) current_ += c;
+        }
+        return true;
+    }
+
+    // The last line needs no line break.
+    void Finish() {
+        if (inLine_) EndLine();
+    }
+
+    bool TooManyLines() const { return lines_.size() > MaxPlayers; }
+    bool Stopped() const { return stopped_; }
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+    void EndLine() {
+        CutLine(current_);
+        lines_.push_back(std::move(current_));
+        current_.clear();
+        inLine_ = false;
+    }
+
+    std::vector<std::string> lines_;
+    std::string current_;
+    bool inLine_ = false, afterCr_ = false, stopped_ = false;
+};
+
+}  // namespace
+
+void ParsePlayerLine(std::string& line, std::uint8_t& t0) {
+    t0 = 0;
+    if (line.size() < 2) return;
+    // The last space before the final character; a space in the last position is never taken.
+    const std::size_t space = line.find_last_of(' ', line.size() - 2);
+    if (space == std::string::npos) return;
+
+    std::string_view number(line);
+    number.remove_prefix(space + 1);
+    while (!number.empty() && static_cast<unsigned char>(number.front()) <= 32)
+        number.remove_prefix(1);
+    while (!number.empty() && static_cast<unsigned char>(number.back()) <= 32)
+        number.remove_suffix(1);
+    const std::optional<std::uint32_t> value = ParseUnsigned(number);
+    if (!value) return;
+    t0 = static_cast<std::uint8_t>(*value % 256);
+    line.resize(space);
+}
+
+void LoadPlayerFile(const std::filesystem::path& file) {
+    using detail::MakeFileError;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.string().c_str(), "rb"),
+                                                       &std::fclose);
+    if (!in) throw MakeFileError("Не удалось открыть файл", file, {errno, std::generic_category()});
+
+    LineSplitter splitter;
+    char buffer[65536];
+    while (!splitter.Stopped() && !splitter.TooManyLines()) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, in.get());
+        if (got == 0) break;
+        if (!splitter.Feed(std::string_view(buffer, got))) break;
+    }
+    if (std::ferror(in.get())) {
+        throw MakeFileError("Не удалось прочитать файл", file, {errno, std::generic_category()});
+    }
+    splitter.Finish();
+    if (splitter.TooManyLines()) {
+        throw MakeFileError("Не удалось загрузить файл", file,
+                            "в нём больше " + std::to_string(MaxPlayers) +
+                                " строк, а игроков может быть не больше " +
+                                std::to_string(MaxPlayers));
+    }
+
+    // Read whole and without error: only now the old list is replaced.
+    Nplayers = 0;
+    for (std::string name : splitter.Lines()) {
+        std::uint8_t t0 = 0;
+        ParsePlayerLine(name, t0);
+        RegisterPlayer(name, t0);
+    }
+}
+
+}  // namespace TourData

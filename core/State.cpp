@@ -80,7 +80,8 @@ void InitData() {
     for (auto& team : TourS) team.fill(0);
     for (auto& team : Answer) team.fill(0);
     for (auto& team : TourR) team.fill(0);
-    for (int i = 1; i <= MaxPlayers; ++i) Players[i] = TPlayer{{}, static_cast<std::uint8_t>(i), 0, 0, 0};
+    for (int i = 1; i <= MaxPlayers; ++i)
+        Players[i] = TPlayer{{}, static_cast<std::uint8_t>(i), 0, 0, 0};
     for (auto& row : Distr) row.fill(0);
 }
 
@@ -114,9 +115,12 @@ std::uint16_t QuestionIndex(int tour, int k) {
 
 char MarkChar(int team, int q) {
     switch (Answer[team][q]) {
-        case 0: return '0';
-        case 1: return '+';
-        default: return '?';
+        case 0:
+            return '0';
+        case 1:
+            return '+';
+        default:
+            return '?';
     }
 }
 

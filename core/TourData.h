@@ -23,26 +23,28 @@ extern std::uint8_t Nteam, Ninte, Nplayers, Nqint, Nques, Ntour, Nlong, CurTour,
 extern std::int16_t Ndummy;
 
 // tables
-extern std::array<DistrRow, MaxTours + 1> Distr;                                     // [tour][player]
-extern std::array<std::array<std::uint8_t, MaxTours + 1>, MaxTeams + 1> TourS;       // [team][tour]
-extern std::array<std::array<std::uint16_t, MaxTours + 1>, MaxTeams + 1> TourR;      // [team][tour]
-extern std::array<std::array<std::uint8_t, MaxQuestions + 1>, MaxTeams + 1> Answer;  // [team][question]
-extern std::array<std::uint8_t, MaxQuestions + 1> QValue;                            // [question]
-extern std::array<TPlayer, MaxPlayers + 1> Players;                                  // [player]
+extern std::array<DistrRow, MaxTours + 1> Distr;                                 // [tour][player]
+extern std::array<std::array<std::uint8_t, MaxTours + 1>, MaxTeams + 1> TourS;   // [team][tour]
+extern std::array<std::array<std::uint16_t, MaxTours + 1>, MaxTeams + 1> TourR;  // [team][tour]
+extern std::array<std::array<std::uint8_t, MaxQuestions + 1>, MaxTeams + 1>
+    Answer;                                                // [team][question]
+extern std::array<std::uint8_t, MaxQuestions + 1> QValue;  // [question]
+extern std::array<TPlayer, MaxPlayers + 1> Players;        // [player]
 
 // state, parameters, numbering, registration
 void InitData();
 void SeedRandom(std::uint64_t seed);
-void CalcDummies();  // Ndummy from Nteam, Ninte, Nplayers
-void CalcTours();    // Ntour and Nlong from Nques and Nqint
-bool DummiesValid(); // the seat rule
-bool ToursValid();   // the tour rule
+void CalcDummies();   // Ndummy from Nteam, Ninte, Nplayers
+void CalcTours();     // Ntour and Nlong from Nques and Nqint
+bool DummiesValid();  // the seat rule
+bool ToursValid();    // the tour rule
 bool IsLongTour(int tour);
 int TourLength(int tour);  // Nqint, or Nqint + 1 in a long tour
 int QuestionsBefore(int tour);
 std::uint16_t QuestionIndex(int tour, int k);
 char MarkChar(int team, int q);
-bool RegisterPlayer(const std::string& name, std::uint8_t t0);  // false, and nothing changes, when full
+bool RegisterPlayer(const std::string& name,
+                    std::uint8_t t0);  // false, and nothing changes, when full
 void UpdatePlayer(int k, const std::string& name, std::uint8_t t0);
 
 // the draw

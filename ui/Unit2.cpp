@@ -1,5 +1,19 @@
 #include "Unit2.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "TourData.h"
+
 bool AddMode = false;
 bool EnterPressed = false;
 std::string DlgName;
@@ -7,10 +21,152 @@ std::uint8_t DlgT0 = 0;
 std::uint8_t DlgSel = 0;
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {}
-void TForm2::FormActivate() {}
-void TForm2::ComboPlayersChange() {}
-void TForm2::ClickingExecute() {}
-bool TForm2::EditPlayNameKeyPress(int) { return false; }
-void TForm2::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
-bool TForm2::eventFilter(QObject* watched, QEvent* event) { return QDialog::eventFilter(watched, event); }
+namespace {
+
+constexpr int MaxNameBytes = 255;
+constexpr int MaxT0 = 48;
+
+// Cuts UTF-8 text to at most `limit` bytes, backing off to the start of a character so that
+// none is split.
+std::string CutUtf8(std::string text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
+QString NameOf(int player) { return QString::fromStdString(TourData::Players[player].Name); }
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Добавить игрока"));
+    resize(438, 183);
+
+    ComboPlayers = new QComboBox(this);
+    ComboPlayers->setEditable(true);
+    // The list holds the registered names only; text typed into the field never becomes an item.
+    ComboPlayers->setInsertPolicy(QComboBox::NoInsert);
+    ComboPlayers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ComboPlayers->setToolTip(QStringLiteral("Игрок, данные которого изменяются"));
+
+    EditPlayName = new QLineEdit(this);
+    EditPlayName->setToolTip(QStringLiteral("Имя игрока"));
+
+    SpinT0 = new QSpinBox(this);
+    SpinT0->setRange(0, MaxT0);
+    SpinT0->setToolTip(QStringLiteral("Начальный счёт игрока"));
+
+    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOK->setDefault(true);
+
+    Clicks = new QAction(QStringLiteral("OK"), this);
+    Clicks->setToolTip(QStringLiteral("Принять данные игрока"));
+
+    Fields = new QFormLayout;
+    Fields->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    Fields->addRow(QStringLiteral("&Игрок:"), ComboPlayers);
+    Fields->addRow(QStringLiteral("И&мя:"), EditPlayName);
+    Fields->addRow(QStringLiteral("&Начальный счёт:"), SpinT0);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonOK);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(Fields);
+    page->addStretch();
+    page->addLayout(buttons);
+
+    setTabOrder(ComboPlayers, EditPlayName);
+    setTabOrder(EditPlayName, SpinT0);
+    setTabOrder(SpinT0, ButtonOK);
+    EditPlayName->setFocus();
+
+    EditPlayName->installEventFilter(this);
+    SpinT0->installEventFilter(this);
+    connect(ComboPlayers, &QComboBox::currentIndexChanged, this, &TForm2::ComboPlayersChange);
+    connect(ButtonOK, &QPushButton::clicked, this, [this] {
+        ClickingExecute();
+        accept();
+    });
+    connect(Clicks, &QAction::triggered, this, &TForm2::ClickingExecute);
+}
+
+void TForm2::FormActivate() {
+    EnterPressed = false;
+    if (AddMode) {
+        setWindowTitle(QStringLiteral("Добавить игрока"));
+        EditPlayName->clear();
+        SpinT0->setValue(0);
+        Fields->setRowVisible(ComboPlayers, false);
+        EditPlayName->setFocus();
+        return;
+    }
+
+    setWindowTitle(QStringLiteral("Изменить данные игрока"));
+    Fields->setRowVisible(ComboPlayers, true);
+    {
+        // Refilling is not a choice by the operator.
+        const QSignalBlocker blocker(ComboPlayers);
+        ComboPlayers->clear();
+        for (int i = 1; i <= TourData::Nplayers; ++i) ComboPlayers->addItem(NameOf(i));
+        if (ComboPlayers->count() > 0) ComboPlayers->setCurrentIndex(0);
+    }
+    if (ComboPlayers->count() > 0) {
+        EditPlayName->setText(NameOf(1));
+        SpinT0->setValue(TourData::Players[1].T0);
+    }
+}
+
+void TForm2::ComboPlayersChange() {
+    const int index = ComboPlayers->currentIndex();
+    // With no name selected there is no player to show.
+    if (index < 0 || index >= TourData::Nplayers) return;
+    DlgSel = static_cast<std::uint8_t>(index + 1);
+    EditPlayName->setText(NameOf(DlgSel));
+    SpinT0->setValue(TourData::Players[DlgSel].T0);
+}
+
+void TForm2::ClickingExecute() {
+    DlgName = CutUtf8(EditPlayName->text().toStdString(), MaxNameBytes);
+    DlgT0 = static_cast<std::uint8_t>(SpinT0->value());
+    if (AddMode) return;
+
+    DlgSel = static_cast<std::uint8_t>(ComboPlayers->currentIndex() + 1);
+    // A name read from a file is taken byte for byte and need not be valid UTF-8; shown in the
+    // field and left untouched, it keeps its own bytes instead of coming back altered.
+    if (DlgSel >= 1 && DlgSel <= TourData::Nplayers && EditPlayName->text() == NameOf(DlgSel))
+        DlgName = TourData::Players[DlgSel].Name;
+}
+
+bool TForm2::EditPlayNameKeyPress(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ClickingExecute();
+            EnterPressed = true;
+            accept();
+            return true;
+        case Qt::Key_Escape:
+            EnterPressed = false;
+            reject();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window system repeats the show when a minimised dialog comes back; that is no new
+    // showing and must not wipe what the operator has typed.
+    if (!event->spontaneous()) FormActivate();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == EditPlayName || watched == SpinT0) && event->type() == QEvent::KeyPress)
+        return EditPlayNameKeyPress(static_cast<QKeyEvent*>(event)->key());
+    return QDialog::eventFilter(watched, event);
+}

@@ -7,16 +7,17 @@
 
 class QAction;
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
 // Exchange variables between the dialog and the main window's actions.
-extern bool AddMode;        // true: add a player; false: edit one
-extern bool EnterPressed;   // the dialog was confirmed with the Enter key
-extern std::string DlgName; // the name entered, at most 255 bytes
-extern std::uint8_t DlgT0;  // the starting count entered
-extern std::uint8_t DlgSel; // the player chosen for editing, 1-based
+extern bool AddMode;         // true: add a player; false: edit one
+extern bool EnterPressed;    // the dialog was confirmed with the Enter key
+extern std::string DlgName;  // the name entered, at most 255 bytes
+extern std::uint8_t DlgT0;   // the starting count entered
+extern std::uint8_t DlgSel;  // the player chosen for editing, 1-based
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QFormLayout* Fields = nullptr;
 };
 
 extern TForm2* Form2;
