@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -306,6 +308,48 @@ private slots:
         QCOMPARE(Nplayers, 3);
         QCOMPARE(Form1->StringGridRez->rowCount(), 3);
         QVERIFY(errors.isEmpty());
+    }
+
+    // The real dialog, shown without a modal loop and worked at the keyboard.
+    void playerDialogThroughTheMainWindow() {
+        AddPlayers(3);
+        Form1->ExecPlayerDialog = [](TForm2* dialog) {
+            dialog->show();
+            dialog->EditPlayName->setText("Сидоров");
+            dialog->SpinT0->setValue(5);
+            QTest::keyClick(dialog->EditPlayName, Qt::Key_Return);
+            return dialog->result();
+        };
+        Form1->AddPlayer->trigger();
+        QCOMPARE(Nplayers, 4);
+        QCOMPARE(Players[4].Name, std::string("Сидоров"));
+        QCOMPARE(Players[4].T0, 5);
+        QCOMPARE(Players[4].Place, 4);
+        QCOMPARE(Form1->LDummy->text(), QString("Число болванов: 14"));
+        QCOMPARE(Cell(Form1->StringGridRez, 2, 4), QString("Сидоров"));
+
+        // Opened again and closed without confirming: nothing is added.
+        Form1->ExecPlayerDialog = [](TForm2* dialog) {
+            dialog->show();
+            dialog->EditPlayName->setText("Лишний");
+            dialog->reject();
+            return dialog->result();
+        };
+        Form1->AddPlayer->trigger();
+        QCOMPARE(Nplayers, 4);
+
+        Form1->ExecPlayerDialog = [](TForm2* dialog) {
+            dialog->show();
+            dialog->ComboPlayers->setCurrentIndex(2);
+            [&] { QCOMPARE(dialog->EditPlayName->text(), PlayerName(3)); }();
+            dialog->EditPlayName->setText("Третий");
+            dialog->ButtonOK->click();
+            return dialog->result();
+        };
+        Form1->EditPlayer->trigger();
+        QCOMPARE(Players[3].Name, std::string("Третий"));
+        QCOMPARE(Players[2].Name, PlayerName(2).toStdString());
+        QCOMPARE(Cell(Form1->StringGridRez, 2, 3), QString("Третий"));
     }
 
     void twoHundredFiftySixthPlayerRefused() {
