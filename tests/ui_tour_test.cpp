@@ -353,6 +353,20 @@ private slots:
         }
     }
 
+    void renamedPlayerShowsOnTheDistributionInView() {
+        Start(3, 6, 18, 48, 4, 1);
+        ShowTour(1);
+        const int team = Distr[1][5];
+        const int row = TeamNames(1, team).indexOf(PlayerName(5)) + 1;
+        Form1->ExecPlayerDialog = [](TForm2*) {
+            DlgName = "Переименованный";
+            DlgSel = 5;
+            return int(QDialog::Accepted);
+        };
+        Form1->EditPlayer->trigger();
+        QCOMPARE(Cell(Form1->TourGrids[1], team - 1, row), QString("Переименованный"));
+    }
+
     void lateJoinerHasNoTeamInEarlierTours() {
         Start(4, 6, 20, 48, 4, 1);
         AddPlayers(1);

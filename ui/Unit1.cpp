@@ -412,6 +412,14 @@ void TForm1::EditPlayerExecute() {
         DlgSel <= Nplayers) {
         UpdatePlayer(DlgSel, DlgName, DlgT0);
         ChangeResTabExecute();
+        RedrawShownDistribution();
+    }
+}
+
+void TForm1::RedrawShownDistribution() {
+    const int index = PageControlMain->currentIndex();
+    if (index >= 2 && index - 1 == CurTour && TourTabs[CurTour]->currentIndex() == 0) {
+        ShowDistrExecute();
     }
 }
 

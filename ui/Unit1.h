@@ -129,6 +129,8 @@ private:
     void QuestionLayout(int tour, int k);
     void PlaceButton(int tour, int team);
     void FitClientToButtons(int tour);  // the scroll area reaches every shown button
+    // The names on a distribution tab in view follow a renamed player at once.
+    void RedrawShownDistribution();
     void ShowAnswerState(QToolButton* button, bool answered);
 };
 
