@@ -705,7 +705,8 @@ void TForm1::ShowAnswerState(QToolButton* button, bool answered) {
 
 void TForm1::ShowDistrExecute() {
     const int t = CurTour;
-    if (t < 1 || t > ToursBuilt) return;
+    // Drawn only into the distribution layout, whose columns it relies on.
+    if (t < 1 || t > ToursBuilt || TourTabs[t]->currentIndex() != 0) return;
     QTableWidget* grid = TourGrids[t];
     const bool twoPerColumn = Nteam > MaxTeamsPerColumnView;
     const int columns = grid->columnCount();
