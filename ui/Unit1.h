@@ -1,12 +1,137 @@
-// The main window.
+// The main window: toolbar and actions, the parameters page, the results page and one page per
+// started tour with its distribution and question views and the answer buttons.
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "TourData.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QSpinBox;
+class QTabBar;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class TForm2;
+
+// Where ButtonLayout puts a team's answer button, in the coordinates of the tour's client area.
+struct TButtonPlace {
+    int Left = 0, Width = 0, Height = 0, Top = 0;
+};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+
+    static constexpr int Tours = TourData::MaxTours, Teams = TourData::MaxTeams;
+
+    // Actions; the last eight are bound to no control.
+    QAction* ClearAll = nullptr;
+    QAction* AddPlayer = nullptr;
+    QAction* EditPlayer = nullptr;
+    QAction* AcOpenFile = nullptr;
+    QAction* BuildTour = nullptr;
+    QAction* Statistics = nullptr;
+    QAction* AcSaveRes = nullptr;
+    QAction* ChangeResTab = nullptr;
+    QAction* ShowDistr = nullptr;
+    QAction* CalcTours = nullptr;
+    QAction* CalcPlayers = nullptr;
+    QAction* ChangeTabular = nullptr;
+    QAction* PressBtn = nullptr;
+    QAction* ChangeForm = nullptr;
+    QAction* ChangePage = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+
+    QTabWidget* PageControlMain = nullptr;
+    QWidget* TabSheetParam = nullptr;
+    QWidget* TabSheetRes = nullptr;
+
+    // Parameters page.
+    QGroupBox* GroupBoxIn = nullptr;
+    QLabel* LNteam = nullptr;
+    QSpinBox* SpNteam = nullptr;
+    QLabel* LNinte = nullptr;
+    QComboBox* CbNinte = nullptr;
+    QLabel* LNqint = nullptr;
+    QComboBox* CbNqint = nullptr;
+    QLabel* LNques = nullptr;
+    QSpinBox* SpNques = nullptr;
+    QGroupBox* GroupBoxOut = nullptr;
+    QLabel* LRegPl = nullptr;
+    QLabel* LDummy = nullptr;
+    QLabel* LTour = nullptr;
+    QLabel* LTourDat1 = nullptr;
+    QLabel* LTourDat2 = nullptr;
+
+    // Results page.
+    QTableWidget* StringGridRez = nullptr;
+
+    // Hidden buttons that only carry the two answer glyphs.
+    QToolButton* SpeedMINUS = nullptr;
+    QToolButton* SpeedPLUS = nullptr;
+
+    QList<QIcon> ImageListMain;  // toolbar and page pictures
+    QList<QIcon> ImageQ;         // tab pictures of a tour page, by tab position
+
+    // Tour pages, indexed by tour 1..26 and team 1..35; index 0 is unused.
+    std::array<QWidget*, Tours + 1> TourSheets{};
+    std::array<QTabBar*, Tours + 1> TourTabs{};
+    std::array<QWidget*, Tours + 1> TourClients{};  // the area under a tour's tabs
+    std::array<QTableWidget*, Tours + 1> TourGrids{};
+    std::array<std::array<QToolButton*, Teams + 1>, Tours + 1> TeamButtons{};
+
+    // Seams for the modal windows, so that tests can stand in for the operator.
+    std::function<int(TForm2*)> ExecPlayerDialog;
+    std::function<QString()> AskPlayerFileName;  // empty when the operator cancels
+    std::function<bool()> ConfirmClose;
+    std::function<void(const QString&)> ShowError;
+
+    // Handlers.
+    void ClearAllExecute();
+    void AddPlayerExecute();
+    void EditPlayerExecute();
+    void AcOpenFileExecute();
+    void OpenPlayerFile(const QString& fileName);
+    void BuildTourExecute();
+    void StatisticsExecute();
+    void AcSaveResExecute();
+    void ChangeResTabExecute();
+    void ShowDistrExecute();
+    void CalcToursExecute();
+    void CalcPlayersExecute();
+    void ChangeTabularExecute(int tour);
+    void PressBtnExecute(int team);
+    void ChangeFormExecute();
+    void PageChange();
+    TButtonPlace ButtonLayout(int team) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildToolBar();
+    void BuildParamPage();
+    void BuildResultsPage();
+    void BuildTourPage(int tour);
+    void DistributionLayout(int tour);
+    void QuestionLayout(int tour, int k);
+    void PlaceButton(int tour, int team);
+    void FitClientToButtons(int tour);  // the scroll area reaches every shown button
+    // The names on a distribution tab in view follow a renamed player at once.
+    void RedrawShownDistribution();
+    void ShowAnswerState(QToolButton* button, bool answered);
 };
 
 extern TForm1* Form1;
