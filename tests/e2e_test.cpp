@@ -26,9 +26,12 @@ using namespace TourData;
 
 namespace {
 
-// The draws the seeded generator gives this game; the expected files were worked out from them.
-const std::vector<std::vector<int>> ExpectedDraws = {
-    {},  // filled in below
+// The team of players 1..23 in tours 1..3 as the seeded generator draws them for this game; the
+// expected files were worked out by hand from these draws and the presses below.
+const char* const ExpectedDraws[] = {
+    "31342313234321244124410",
+    "34221314114243322433412",
+    "32423114224224313143134",
 };
 
 QByteArray ReadFile(const QString& path) {
@@ -62,7 +65,8 @@ void WholeGame::playTour(int tour, const Presses& presses) {
         Form1->TourTabs[tour]->setCurrentIndex(k);
         Form1->TeamButtons[tour][team]->click();
     }
-    Form1->PageControlMain->setCurrentIndex(1);  // the standings, which brings the tour's R up to date
+    Form1->PageControlMain->setCurrentIndex(
+        1);  // the standings, which brings the tour's R up to date
 }
 
 void WholeGame::tournamentThroughTheWindows() {
@@ -126,8 +130,16 @@ void WholeGame::tournamentThroughTheWindows() {
     for (int t = 1; t <= 3; ++t) {
         QString row;
         for (int i = 1; i <= Nplayers; ++i) row += QString::number(Distr[t][i]);
-        qInfo().noquote() << "tour" << t << "draw" << row;
+        QCOMPARE(row, QString::fromLatin1(ExpectedDraws[t - 1]));
     }
+
+    // The standings on the results page: 7 answered questions and 14 points for Васильев.
+    QCOMPARE(Form1->PageControlMain->currentIndex(), 1);
+    QCOMPARE(Form1->StringGridRez->rowCount(), 23);
+    QCOMPARE(Form1->StringGridRez->item(0, 1)->text(), QStringLiteral("Васильев"));
+    QCOMPARE(Form1->StringGridRez->item(0, 0)->text(), QStringLiteral("7"));
+    QCOMPARE(Form1->StringGridRez->item(0, 2)->text(), QStringLiteral("14"));
+    QCOMPARE(Form1->StringGridRez->verticalHeaderItem(22)->text(), QStringLiteral("23"));
 
     Form1->AcSaveRes->trigger();
     Form1->Statistics->trigger();
