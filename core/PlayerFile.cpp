@@ -165,6 +165,13 @@ void ParsePlayerLine(std::string& line, std::uint8_t& t0) {
 
 void LoadPlayerFile(const std::filesystem::path& file) {
     using detail::MakeFileError;
+    // A device or a pipe may never end or never answer: only a file on disk is read.
+    std::error_code statusError;
+    const auto status = std::filesystem::status(file, statusError);
+    if (!statusError && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        throw MakeFileError("Не удалось открыть файл", file, "это не файл на диске");
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.string().c_str(), "rb"),
                                                        &std::fclose);
     if (!in) throw MakeFileError("Не удалось открыть файл", file, {errno, std::generic_category()});

@@ -1,5 +1,6 @@
 // The player list file: splitting a line into name and starting count, and loading a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <stdexcept>
@@ -218,6 +219,7 @@ TEST(LoadPlayerFile, FailureKeepsTheListAndNamesFileAndCause) {
     for (int i = 1; i <= MaxPlayers + 1; ++i) tooMany += "П" + std::to_string(i) + "\r\n";
     WriteBytes(dir / "too_many.txt", tooMany);
     WriteBytes(dir / "too_many_unended.txt", tooMany + "последний");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
 
     const struct {
         const char* label;
@@ -230,6 +232,8 @@ TEST(LoadPlayerFile, FailureKeepsTheListAndNamesFileAndCause) {
          "в пути есть файл там, где должна быть папка"},
         {"256 lines", dir / "too_many.txt", "не больше 255"},
         {"257th line without break", dir / "too_many_unended.txt", "не больше 255"},
+        {"endless device", "/dev/zero", "это не файл на диске"},
+        {"pipe without a writer", dir / "pipe", "это не файл на диске"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
