@@ -57,7 +57,7 @@ std::vector<std::uint8_t> MeetingCounts(int tour, int stride) {
 }  // namespace
 
 void RandomDistribution(DistrRow& row) {
-    std::vector<std::uint8_t> order;
+    static std::vector<std::uint8_t> order;  // kept between calls: a draw allocates nothing
     DrawOrder(order);
     OrderToRow(order, row);
 }
