@@ -2,6 +2,7 @@
 // figures and colours, the player actions, loading and writing files, the results page, closing.
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -177,6 +178,19 @@ private slots:
         QCOMPARE(buttons, expected);
         QCOMPARE(separators, 4);
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));
+    }
+
+    // Without the toolbar no tour could be started and no file written: a right-click on it
+    // offers nothing that would hide it.
+    void toolBarCannotBeHidden() {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        const QPoint inside(5, 5);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inside,
+                                     Form1->ToolBar1->mapToGlobal(inside));
+        QApplication::sendEvent(Form1->ToolBar1, &rightClick);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY(Form1->ToolBar1->isVisible());
     }
 
     // The seat figure follows the inputs and the players as they change.

@@ -239,6 +239,8 @@ void TForm1::BuildActions() {
 void TForm1::BuildToolBar() {
     ToolBar1 = addToolBar("Панель инструментов");
     ToolBar1->setMovable(false);
+    // Hidden, the toolbar could not be brought back, and with it the tours and the files.
+    ToolBar1->toggleViewAction()->setVisible(false);
     ToolBar1->setIconSize(QSize(32, 32));
     auto add = [this](QAction* action) {
         ToolBar1->addAction(action);
