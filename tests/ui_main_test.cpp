@@ -291,6 +291,21 @@ private slots:
         QVERIFY(Form1->AddPlayer->isEnabled());
     }
 
+    // After a reset the tour rule holds again, and its label says so at once.
+    void clearAllRepaintsTheTourRule() {
+        Form1->CbNqint->setCurrentIndex(3);
+        Form1->SpNques->setValue(17);
+        QCOMPARE(Background(Form1->LTour), SkyBlue);
+        Form1->ClearAll->trigger();
+        QCOMPARE(Form1->LTour->text(), QString("Количество туров: 12"));
+        QCOMPARE(Background(Form1->LTour), ButtonFace(Form1->LTour));
+        Form1->AskPlayerFileName = [] { return QString(TEST_DATA_DIR "/players22.txt"); };
+        Form1->SpNteam->setValue(4);
+        Form1->AcOpenFile->trigger();
+        QVERIFY(Form1->BuildTour->isEnabled());
+        QCOMPARE(Background(Form1->LTour), ButtonFace(Form1->LTour));
+    }
+
     void addPlayerByEnterAndRefusals() {
         AddPlayers(2);
         // Confirmed with Enter: the dialog's own result is not OK.

@@ -191,7 +191,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     statusBar();
     resize(962, 471);
     ClearAllExecute();
-    PaintRule(LTour, ToursValid());
 }
 
 void TForm1::BuildActions() {
@@ -341,6 +340,9 @@ void TForm1::ClearAllExecute() {
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
     PaintRule(LDummy, DummiesValid());
     LTour->setText(QStringLiteral("Количество туров: %1").arg(Ntour));
+    // The reset's parameters keep the tour rule: a colour left from before would tell the
+    // operator the opposite.
+    PaintRule(LTour, ToursValid());
     LTourDat1->setText(QStringLiteral("%1 туров; %2 вопросов в туре").arg(Ntour).arg(Nqint));
     LTourDat2->clear();
     ChangeResTabExecute();
