@@ -126,6 +126,9 @@ void ResetGrid(QTableWidget* grid, int columns, int rows) {
 QTableWidget* NewGrid(QWidget* parent) {
     auto* grid = new QTableWidget(parent);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Nothing to edit in the cells: Tab moves on to the next control (the answer buttons)
+    // instead of keeping the focus inside the grid.
+    grid->setTabKeyNavigation(false);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
