@@ -100,13 +100,18 @@ TEST(Draw, SecondTourKeepsTheFirstCandidateAsEveryOneCostsNothing) {
     SeedRandom(5);
     RandomDistribution(Distr[1]);
     SeedRandom(6);
-    DistrRow first;
+    DistrRow first, draw5001;
     RandomDistribution(first);
     EXPECT_EQ(DistributionCost(2, first), 0u);
+    for (int n = 2; n <= 5001; ++n) RandomDistribution(draw5001);
+
     SeedRandom(6);
-    DistrRow best;
+    DistrRow best, nextDraw;
     BestDistribution(2, best);
     EXPECT_EQ(best, first);
+    // No early stop at cost 0: all 5000 candidates were drawn, so the next draw is the 5001st.
+    RandomDistribution(nextDraw);
+    EXPECT_EQ(nextDraw, draw5001);
 }
 
 // Sets player i's team in tours 1..n from one string per tour, e.g. "1122" for four players.
@@ -156,13 +161,18 @@ TEST(Draw, CostCountsSameTeamPairsByTheirEarlierMeetings) {
 TEST(Draw, BestIsTheFirstCheapestOf5000PlainDraws) {
     // The search must pick exactly what drawing 5000 line-ups and costing each in full picks.
     struct Field {
-        int teams, perTeam, players, tour;
+        int teams, perTeam, players, tour, lateJoiners;
     };
-    for (const Field f : {Field{3, 4, 12, 6}, Field{4, 6, 22, 9}, Field{12, 6, 72, 12}}) {
-        SCOPED_TRACE(f.players);
+    for (const Field f : {Field{3, 4, 12, 6, 0}, Field{4, 6, 22, 9, 0}, Field{12, 6, 72, 12, 0},
+                          Field{4, 6, 22, 4, 8}}) {
+        SCOPED_TRACE(std::to_string(f.players) + " players, tour " + std::to_string(f.tour));
         SetUpField(f.teams, f.perTeam, f.players);
         SeedRandom(1000 + f.players);
         for (int t = 1; t < f.tour; ++t) RandomDistribution(Distr[t]);
+        // The last ones joined after tour 2: team 0 there, which counts as a meeting.
+        for (int t = 1; t <= 2; ++t) {
+            for (int i = f.players - f.lateJoiners + 1; i <= f.players; ++i) Distr[t][i] = 0;
+        }
 
         SeedRandom(99);
         DistrRow kept{}, candidate{};
@@ -175,12 +185,18 @@ TEST(Draw, BestIsTheFirstCheapestOf5000PlainDraws) {
                 kept = candidate;
             }
         }
+        DistrRow nextAfterPlain;
+        RandomDistribution(nextAfterPlain);
         SeedRandom(99);
         DistrRow chosen;
         chosen.fill(7);
         BestDistribution(f.tour, chosen);
         EXPECT_EQ(chosen, kept);
         EXPECT_EQ(DistributionCost(f.tour, chosen), best);
+        // Exactly 5000 candidates were drawn: the generator stands where the plain loop left it.
+        DistrRow nextAfterSearch;
+        RandomDistribution(nextAfterSearch);
+        EXPECT_EQ(nextAfterSearch, nextAfterPlain);
     }
 }
 

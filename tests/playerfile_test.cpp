@@ -128,8 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"A", 0}, {"B", 3}}},
         LoadCase{"LoneCrAndLf", "A\rB\nC", {{"A", 0}, {"B", 0}, {"C", 0}}},
         LoadCase{"LfThenCrIsTwoBreaks", "A\n\rB", {{"A", 0}, {"", 0}, {"B", 0}}},
-        LoadCase{"CrThenCrLf", "\r\r\n", {{"", 0}, {"", 0}}}, LoadCase{"EmptyFile", "", {}},
-        LoadCase{"OnlyCtrlZ", "\x1a", {}}, LoadCase{"OnlyBreak", "\r\n", {{"", 0}}},
+        LoadCase{"CrThenCrLf", "\r\r\n", {{"", 0}, {"", 0}}},
+        // the file is read in blocks of 64 KiB: this CR ends one block, its LF starts the next
+        LoadCase{"CrLfAcrossReadBlocks",
+                 std::string(65535, 'a') + "\r\nB 2",
+                 {{std::string(255, 'a'), 0}, {"B", 2}}},
+        LoadCase{"EmptyFile", "", {}}, LoadCase{"OnlyCtrlZ", "\x1a", {}},
+        LoadCase{"OnlyBreak", "\r\n", {{"", 0}}},
         LoadCase{"ByteOrderMarkStaysInFirstName",
                  "\xEF\xBB\xBF"
                  "A 5\r\nB 6\r\n",

@@ -300,4 +300,91 @@ TEST(ResultsReport, BeforeTheFirstTourWithABrokenTourRuleEveryTourIsLong) {
         std::string::npos);
 }
 
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (auto at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// The largest tournament the inputs allow, played to the end: 35 teams of 6, 80 questions in 26
+// tours (the last two long). Every figure in the files must agree with the marks they come from.
+TEST(LargestTournament, FilesAgreeWithTheMarks) {
+    InitData();
+    SeedRandom(26);
+    Nteam = 35;
+    Ninte = 6;
+    Nques = 80;
+    Nqint = 3;
+    CalcTours();
+    for (int i = 1; i <= 210; ++i) RegisterPlayer("Игрок " + std::to_string(i), i);
+    CalcDummies();
+    for (int t = 1; t <= 26; ++t) {
+        StartNextTour();
+        for (int k = 1; k <= TourLength(t); ++k) {
+            for (int j = 1; j <= Nteam; ++j) {
+                if ((j * 7 + k * 3 + t) % 4 == 0) ToggleAnswer(j, t, k);
+            }
+        }
+        for (int j = 1; j <= Nteam; ++j) TeamTourScore(j, t);  // the tour's page was left
+        CurTour = t;
+    }
+    ASSERT_EQ(ToursBuilt, 26);
+    TempDir dir;
+    WriteResultsHtml(dir.path());
+    WriteResultsCsv(dir.path());
+    WriteStatistics(dir.path());
+
+    const std::string html = ReadBytes(dir / "tmp.html");
+    EXPECT_EQ(Count(html, "<tr><td>Тур "), 26);
+    EXPECT_EQ(Count(html, "<td>Команда c</td></tr>\r\n"), 26);  // team 35
+    EXPECT_NE(html.find("\r\n<td>77</td><td>78</td><td>79</td><td>80</td><td>Sum</td></tr>\r\n"),
+              std::string::npos);
+
+    // Sum and R against the answer columns; places in falling Sum, then R, then player number.
+    const std::vector<std::string> csv = Split(ReadBytes(dir / "out.csv"), "\r\n");
+    ASSERT_EQ(csv.size(), 211u);
+    std::pair<unsigned, int> previous = {UINT32_MAX, 0};  // key, player
+    for (int place = 1; place <= 210; ++place) {
+        SCOPED_TRACE(csv[place - 1]);
+        const std::vector<std::string> fields = Split(csv[place - 1], ";");
+        ASSERT_EQ(fields.size(), 1u + 1 + 80 + 1);
+        const int player = std::stoi(fields[0].substr(fields[0].rfind(' ') + 1));
+        EXPECT_EQ(Players[player].Place, place);
+        unsigned answered = 0, rating = 0;
+        for (int q = 1; q <= 80; ++q) {
+            if (fields[1 + q] == "1") {
+                ++answered;
+                rating += QValue[q];
+            }
+        }
+        EXPECT_EQ(fields.back(), std::to_string(answered));
+        EXPECT_EQ(fields[1], std::to_string(rating));
+        const unsigned key = answered * 35 * 80 + rating;
+        EXPECT_TRUE(key < previous.first || (key == previous.first && player > previous.second));
+        previous = {key, player};
+    }
+
+    // The pair matrix: symmetric, and every player had five team-mates in each of the 26 tours.
+    const std::vector<std::string> matrix = Split(ReadBytes(dir / "analys.txt"), "\r\n");
+    ASSERT_EQ(matrix.size(), 211u);
+    std::vector<std::vector<std::string>> rows(1);
+    for (int i = 1; i <= 210; ++i) {
+        rows.push_back(Split(matrix[i - 1], ";"));
+        ASSERT_EQ(rows[i].size(), 1u + 210 + 1);
+        EXPECT_EQ(rows[i][0], Players[i].Name);
+        EXPECT_EQ(rows[i][i], "00");
+        int met = 0;
+        for (int j = 1; j <= 210; ++j) met += j == i ? 0 : std::stoi(rows[i][j]);
+        EXPECT_EQ(met, 26 * 5) << Players[i].Name;
+    }
+    for (int i = 1; i <= 210; ++i) {
+        for (int j = 1; j < i; ++j) EXPECT_EQ(rows[i][j], rows[j][i]) << i << ", " << j;
+    }
+}
+
 }  // namespace
