@@ -2,6 +2,7 @@
 // figures and colours, the player actions, loading and writing files, the results page, closing.
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -179,6 +180,19 @@ private slots:
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));
     }
 
+    // Without the toolbar no tour could be started and no file written: a right-click on it
+    // offers nothing that would hide it.
+    void toolBarCannotBeHidden() {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        const QPoint inside(5, 5);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inside,
+                                     Form1->ToolBar1->mapToGlobal(inside));
+        QApplication::sendEvent(Form1->ToolBar1, &rightClick);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY(Form1->ToolBar1->isVisible());
+    }
+
     // The seat figure follows the inputs and the players as they change.
     void seatRule_data() {
         QTest::addColumn<int>("teams");
@@ -275,6 +289,21 @@ private slots:
         QVERIFY(!Form1->BuildTour->isEnabled());
         Form1->SpNteam->setValue(4);
         QVERIFY(Form1->AddPlayer->isEnabled());
+    }
+
+    // After a reset the tour rule holds again, and its label says so at once.
+    void clearAllRepaintsTheTourRule() {
+        Form1->CbNqint->setCurrentIndex(3);
+        Form1->SpNques->setValue(17);
+        QCOMPARE(Background(Form1->LTour), SkyBlue);
+        Form1->ClearAll->trigger();
+        QCOMPARE(Form1->LTour->text(), QString("Количество туров: 12"));
+        QCOMPARE(Background(Form1->LTour), ButtonFace(Form1->LTour));
+        Form1->AskPlayerFileName = [] { return QString(TEST_DATA_DIR "/players22.txt"); };
+        Form1->SpNteam->setValue(4);
+        Form1->AcOpenFile->trigger();
+        QVERIFY(Form1->BuildTour->isEnabled());
+        QCOMPARE(Background(Form1->LTour), ButtonFace(Form1->LTour));
     }
 
     void addPlayerByEnterAndRefusals() {

@@ -286,6 +286,28 @@ private slots:
         QCOMPARE(QValue[5], 3);
     }
 
+    // At the keyboard: the tab strip picks the question, Tab goes on past the grid to the teams'
+    // buttons, and Space marks the answer.
+    void answerAtTheKeyboard() {
+        Start(3, 6, 18, 48, 4, 1);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        ShowTour(1);
+        QTabBar* tabs = Form1->TourTabs[1];
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QToolButton* first = Form1->TeamButtons[1][1];
+        for (int n = 0; n < 6 && QApplication::focusWidget() != first; ++n)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Space);
+        QCOMPARE(Answer[1][1], 1);
+        QVERIFY(first->isChecked());
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->TeamButtons[1][2]);
+    }
+
     void buttonsShowEachQuestionsMarks() {
         Start(3, 6, 18, 48, 4, 1);
         ShowTour(1);

@@ -126,6 +126,9 @@ void ResetGrid(QTableWidget* grid, int columns, int rows) {
 QTableWidget* NewGrid(QWidget* parent) {
     auto* grid = new QTableWidget(parent);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Nothing to edit in the cells: Tab moves on to the next control (the answer buttons)
+    // instead of keeping the focus inside the grid.
+    grid->setTabKeyNavigation(false);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
@@ -191,7 +194,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     statusBar();
     resize(962, 471);
     ClearAllExecute();
-    PaintRule(LTour, ToursValid());
 }
 
 void TForm1::BuildActions() {
@@ -239,6 +241,8 @@ void TForm1::BuildActions() {
 void TForm1::BuildToolBar() {
     ToolBar1 = addToolBar("Панель инструментов");
     ToolBar1->setMovable(false);
+    // Hidden, the toolbar could not be brought back, and with it the tours and the files.
+    ToolBar1->toggleViewAction()->setVisible(false);
     ToolBar1->setIconSize(QSize(32, 32));
     auto add = [this](QAction* action) {
         ToolBar1->addAction(action);
@@ -339,6 +343,9 @@ void TForm1::ClearAllExecute() {
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
     PaintRule(LDummy, DummiesValid());
     LTour->setText(QStringLiteral("Количество туров: %1").arg(Ntour));
+    // The reset's parameters keep the tour rule: a colour left from before would tell the
+    // operator the opposite.
+    PaintRule(LTour, ToursValid());
     LTourDat1->setText(QStringLiteral("%1 туров; %2 вопросов в туре").arg(Ntour).arg(Nqint));
     LTourDat2->clear();
     ChangeResTabExecute();
