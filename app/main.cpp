@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Lets the desktop match the window to the installed zelvar.desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("zelvar"));
     Form1 = new TForm1;
     Form2 = new TForm2;
     Form1->show();
