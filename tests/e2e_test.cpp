@@ -21,6 +21,7 @@
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "window_support.h"
 
 using namespace TourData;
 
@@ -75,8 +76,7 @@ void WholeGame::tournamentThroughTheWindows() {
     const QString startDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(work.path()));
 
-    Form1 = new TForm1;
-    Form2 = new TForm2;
+    CreateForms();
     Form1->ShowError = [this](const QString& text) { errors << text; };
     Form1->show();
     SeedRandom(20261215);
@@ -136,10 +136,10 @@ void WholeGame::tournamentThroughTheWindows() {
     // The standings on the results page: 7 answered questions and 14 points for Васильев.
     QCOMPARE(Form1->PageControlMain->currentIndex(), 1);
     QCOMPARE(Form1->StringGridRez->rowCount(), 23);
-    QCOMPARE(Form1->StringGridRez->item(0, 1)->text(), QStringLiteral("Васильев"));
-    QCOMPARE(Form1->StringGridRez->item(0, 0)->text(), QStringLiteral("7"));
-    QCOMPARE(Form1->StringGridRez->item(0, 2)->text(), QStringLiteral("14"));
-    QCOMPARE(Form1->StringGridRez->verticalHeaderItem(22)->text(), QStringLiteral("23"));
+    QCOMPARE(Cell(Form1->StringGridRez, 2, 1), QStringLiteral("Васильев"));
+    QCOMPARE(Cell(Form1->StringGridRez, 1, 1), QStringLiteral("7"));
+    QCOMPARE(Cell(Form1->StringGridRez, 3, 1), QStringLiteral("14"));
+    QCOMPARE(Cell(Form1->StringGridRez, 0, 23), QStringLiteral("23"));
 
     Form1->AcSaveRes->trigger();
     Form1->Statistics->trigger();
@@ -148,10 +148,7 @@ void WholeGame::tournamentThroughTheWindows() {
         QCOMPARE(ReadFile(work.filePath(name)), ReadFile(Fixture(name)));
     }
 
-    delete Form2;
-    delete Form1;
-    Form1 = nullptr;
-    Form2 = nullptr;
+    DestroyForms();
     QDir::setCurrent(startDir);
 }
 

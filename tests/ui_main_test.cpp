@@ -22,6 +22,7 @@
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "window_support.h"
 
 using namespace TourData;
 
@@ -29,20 +30,8 @@ namespace {
 
 const QColor SkyBlue(166, 202, 240);
 
-// Grid cell (c, r) counted with the fixed row (the horizontal header) and the fixed column (the
-// vertical header, when it is shown).
-QString Cell(const QTableWidget* grid, int c, int r) {
-    const int fixedColumns = grid->verticalHeader()->isHidden() ? 0 : 1;
-    const QTableWidgetItem* item = r == 0             ? grid->horizontalHeaderItem(c - fixedColumns)
-                                   : c < fixedColumns ? grid->verticalHeaderItem(r - 1)
-                                                      : grid->item(r - 1, c - fixedColumns);
-    return item ? item->text() : QString();
-}
-
 QColor Background(const QLabel* label) { return label->palette().color(QPalette::Window); }
 QColor ButtonFace(const QLabel* label) { return label->palette().color(QPalette::Button); }
-
-QString PlayerName(int i) { return QStringLiteral("Игрок %1").arg(i, 3, 10, QChar('0')); }
 
 }  // namespace
 
@@ -68,11 +57,7 @@ class MainWindowTest : public QObject {
 
 private slots:
     void init() {
-        // Any Qt warning is a fault, except the offscreen platform's note on size hints.
-        QTest::failOnWarning(
-            QRegularExpression("^(?!This plugin does not support propagateSizeHints)"));
-        Form1 = new TForm1;
-        Form2 = new TForm2;
+        CreateForms();
         errors.clear();
         Form1->ShowError = [this](const QString& text) { errors << text; };
         Form1->ConfirmClose = [] { return true; };
@@ -80,12 +65,7 @@ private slots:
         SeedRandom(7);
     }
 
-    void cleanup() {
-        delete Form2;
-        delete Form1;
-        Form1 = nullptr;
-        Form2 = nullptr;
-    }
+    void cleanup() { DestroyForms(); }
 
     void startUp() {
         QCOMPARE(Form1->windowTitle(), QString("Зельвар"));

@@ -16,22 +16,11 @@
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "window_support.h"
 
 using namespace TourData;
 
 namespace {
-
-// Grid cell (c, r) counted with the fixed row (the horizontal header) and the fixed column (the
-// vertical header, when it is shown).
-QString Cell(const QTableWidget* grid, int c, int r) {
-    const int fixedColumns = grid->verticalHeader()->isHidden() ? 0 : 1;
-    const QTableWidgetItem* item = r == 0             ? grid->horizontalHeaderItem(c - fixedColumns)
-                                   : c < fixedColumns ? grid->verticalHeaderItem(r - 1)
-                                                      : grid->item(r - 1, c - fixedColumns);
-    return item ? item->text() : QString();
-}
-
-QString PlayerName(int i) { return QStringLiteral("Игрок %1").arg(i, 3, 10, QChar('0')); }
 
 // The names of a team in a tour, in player-number order.
 QStringList TeamNames(int tour, int team) {
@@ -83,23 +72,14 @@ class TourPagesTest : public QObject {
 
 private slots:
     void init() {
-        // Any Qt warning is a fault, except the offscreen platform's note on size hints.
-        QTest::failOnWarning(
-            QRegularExpression("^(?!This plugin does not support propagateSizeHints)"));
-        Form1 = new TForm1;
-        Form2 = new TForm2;
+        CreateForms();
         Form1->ShowError = [](const QString& text) { QFAIL(qPrintable(text)); };
         Form1->ConfirmClose = [] { return true; };
         names.clear();
         SeedRandom(11);
     }
 
-    void cleanup() {
-        delete Form2;
-        delete Form1;
-        Form1 = nullptr;
-        Form2 = nullptr;
-    }
+    void cleanup() { DestroyForms(); }
 
     void startingATourBuildsItsPage() {
         Start(3, 6, 18, 48, 4, 1);
