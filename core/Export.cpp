@@ -7,21 +7,11 @@ namespace TourData {
 void WriteResultsCsv(const std::filesystem::path& dir) {
     // Place, R and Sum are the ones the results report has just recomputed.
     std::vector<std::string> lines;
-    for (int place = 1; place <= Nplayers; ++place) {
-        for (int i = 1; i <= Nplayers; ++i) {
-            if (Players[i].Place != place) continue;
-            std::string line =
-                detail::CsvField(Players[i].Name) + ";" + std::to_string(Players[i].R) + ";";
-            for (int t = 1; t <= detail::ToursInTables(); ++t) {
-                const int team = Distr[t][i];
-                const int base = QuestionsBefore(t);
-                for (int k = 1; k <= TourLength(t); ++k) {
-                    line += team != 0 && Answer[team][base + k] == 1 ? "1;" : "0;";
-                }
-            }
-            lines.push_back(line + std::to_string(Players[i].Sum));
-            break;
-        }
+    for (const int i : detail::PlayersByPlace()) {
+        std::string line =
+            detail::CsvField(Players[i].Name) + ";" + std::to_string(Players[i].R) + ";";
+        for (const bool answered : detail::AnswersOfPlayer(i)) line += answered ? "1;" : "0;";
+        lines.push_back(line + std::to_string(Players[i].Sum));
     }
     detail::WriteTextFile(dir / "out.csv", lines);
 }

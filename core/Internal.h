@@ -47,4 +47,11 @@ std::string CsvField(const std::string& text);
 // The tours the tables can hold: Ntour, never past the last row of Distr.
 int ToursInTables();
 
+// The standings rows of the report and the table export (Report.cpp).
+// Players 1..Nplayers in the order of their places.
+std::vector<int> PlayersByPlace();
+// For every question of tours 1..ToursInTables() in order: whether the player's team of that
+// tour answered it (never, in a tour the player had no team).
+std::vector<bool> AnswersOfPlayer(int player);
+
 }  // namespace TourData::detail

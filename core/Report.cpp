@@ -9,6 +9,31 @@ namespace TourData {
 
 namespace detail {
 int ToursInTables() { return std::min<int>(Ntour, MaxTours); }
+
+std::vector<int> PlayersByPlace() {
+    // Places form a permutation; should two players ever share one, the lower number is shown.
+    std::vector<int> holder(Nplayers + 1, 0);
+    for (int i = Nplayers; i >= 1; --i) {
+        if (Players[i].Place >= 1 && Players[i].Place <= Nplayers) holder[Players[i].Place] = i;
+    }
+    std::vector<int> order;
+    for (int place = 1; place <= Nplayers; ++place) {
+        if (holder[place] != 0) order.push_back(holder[place]);
+    }
+    return order;
+}
+
+std::vector<bool> AnswersOfPlayer(int player) {
+    std::vector<bool> answers;
+    for (int t = 1; t <= ToursInTables(); ++t) {
+        const int team = Distr[t][player];
+        const int base = QuestionsBefore(t);
+        for (int k = 1; k <= TourLength(t); ++k) {
+            answers.push_back(team != 0 && Answer[team][base + k] == 1);
+        }
+    }
+    return answers;
+}
 }  // namespace detail
 
 namespace {
@@ -20,7 +45,7 @@ std::string Cell(unsigned number) { return Cell(std::to_string(number)); }
 
 std::string TeamLetter(int team) { return std::string(1, static_cast<char>(64 + team)); }
 
-bool Answered(int team, int q) { return team != 0 && Answer[team][q] == 1; }
+bool Answered(int team, int q) { return Answer[team][q] == 1; }
 
 // The players of `team` in `tour`, in player-number order, the captain moved to the front: the
 // one with the highest starting count plus answered questions, counted without wrapping.
@@ -81,20 +106,11 @@ void AddStandings(std::vector<std::string>& lines) {
     }
     lines.push_back(header + "<td>Sum</td></tr>");
 
-    for (int place = 1; place <= Nplayers; ++place) {
-        for (int i = 1; i <= Nplayers; ++i) {
-            if (Players[i].Place != place) continue;
-            std::string row =
-                "<tr><td>" + HtmlEscaped(Players[i].Name) + "&nbsp;</td>" + Cell(Players[i].R);
-            for (int t = 1; t <= detail::ToursInTables(); ++t) {
-                const int base = QuestionsBefore(t);
-                for (int k = 1; k <= TourLength(t); ++k) {
-                    row += Cell(Answered(Distr[t][i], base + k) ? "+" : "0");
-                }
-            }
-            lines.push_back(row + Cell(Players[i].Sum) + "</tr>");
-            break;
-        }
+    for (const int i : detail::PlayersByPlace()) {
+        std::string row =
+            "<tr><td>" + HtmlEscaped(Players[i].Name) + "&nbsp;</td>" + Cell(Players[i].R);
+        for (const bool answered : detail::AnswersOfPlayer(i)) row += Cell(answered ? "+" : "0");
+        lines.push_back(row + Cell(Players[i].Sum) + "</tr>");
     }
     lines.push_back("</table>");
 }
