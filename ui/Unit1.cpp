@@ -135,6 +135,12 @@ QTableWidget* NewGrid(QWidget* parent) {
     return grid;
 }
 
+// What starting the next tour needs, the same test the core makes before it starts one; a tour
+// without teams has nothing to show.
+bool NextTourCanStart() {
+    return DummiesValid() && ToursValid() && ToursBuilt < Ntour && Nteam > 0;
+}
+
 QString TeamCaption(int team) { return QStringLiteral("Команда %1").arg(team); }
 
 QString QuestionLabel(int q, int team, bool shortForm) {
@@ -357,16 +363,11 @@ void TForm1::CalcPlayersExecute() {
     Ninte = static_cast<std::uint8_t>(CbNinte->currentText().toInt());
     CalcDummies();
     AddPlayer->setEnabled(Ndummy != 0);
-    if (!DummiesValid()) {
-        PaintRule(LDummy, false);
+    PaintRule(LDummy, DummiesValid());
+    if (!DummiesValid() || Nteam == 0) {
         BuildTour->setEnabled(false);
-    } else {
-        PaintRule(LDummy, true);
-        if (Nteam == 0) {
-            BuildTour->setEnabled(false);  // a tour without teams has nothing to show
-        } else if (ToursValid() && ToursBuilt < Ntour) {
-            BuildTour->setEnabled(true);
-        }
+    } else if (NextTourCanStart()) {
+        BuildTour->setEnabled(true);
     }
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
 }
@@ -384,12 +385,11 @@ void TForm1::CalcToursExecute() {
     } else {
         LTourDat2->clear();
     }
-    if (ToursValid()) {
-        PaintRule(LTour, true);
-        if (DummiesValid() && Nteam > 0 && ToursBuilt < Ntour) BuildTour->setEnabled(true);
-    } else {
-        PaintRule(LTour, false);
+    PaintRule(LTour, ToursValid());
+    if (!ToursValid()) {
         BuildTour->setEnabled(false);
+    } else if (NextTourCanStart()) {
+        BuildTour->setEnabled(true);
     }
 }
 
@@ -511,7 +511,7 @@ void TForm1::ChangeResTabExecute() {
 // ---- tours ----
 
 void TForm1::BuildTourExecute() {
-    if (!DummiesValid() || !ToursValid() || ToursBuilt >= Ntour || Nteam == 0) return;
+    if (!NextTourCanStart()) return;
     AddPlayer->setEnabled(Ndummy != 0);
     GroupBoxIn->setEnabled(false);
     GroupBoxOut->setEnabled(false);
