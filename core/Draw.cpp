@@ -128,4 +128,34 @@ void StartNextTour() {
     BestDistribution(n, Distr[n]);
 }
 
+bool LastTourUnmarked() {
+    const int t = ToursBuilt;
+    if (t < 1 || t > MaxTours) return false;
+    for (int k = 1; k <= TourLength(t); ++k) {
+        const int q = QuestionIndex(t, k);
+        for (int team = 1; team <= MaxTeams; ++team) {
+            if (q <= MaxQuestions && Answer[team][q] != 0) return false;
+        }
+    }
+    return true;
+}
+
+bool UndoLastTour() {
+    if (!LastTourUnmarked()) return false;
+    const int t = ToursBuilt--;
+    Distr[t].fill(0);
+    for (int team = 1; team <= MaxTeams; ++team) {
+        TourS[team][t] = 0;
+        TourR[team][t] = 0;
+    }
+    if (ToursBuilt == 0) {
+        // Back to before the first tour: its start sets the question values anew.
+        CurTour = 0;
+        QValue.fill(0);
+    } else if (CurTour > ToursBuilt) {
+        CurTour = ToursBuilt;
+    }
+    return true;
+}
+
 }  // namespace TourData

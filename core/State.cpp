@@ -9,6 +9,7 @@ namespace TourData {
 
 std::uint8_t Nteam, Ninte, Nplayers, Nqint, Nques, Ntour, Nlong, CurTour, ToursBuilt;
 std::int16_t Ndummy;
+std::uint8_t DrawMethod = DrawBestOfRandom;
 
 std::array<DistrRow, MaxTours + 1> Distr;
 std::array<std::array<std::uint8_t, MaxTours + 1>, MaxTeams + 1> TourS;
@@ -77,6 +78,7 @@ void InitData() {
     CalcDummies();
     CurTour = 0;
     ToursBuilt = 0;
+    DrawMethod = DrawBestOfRandom;
     for (auto& team : TourS) team.fill(0);
     for (auto& team : Answer) team.fill(0);
     for (auto& team : TourR) team.fill(0);

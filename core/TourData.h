@@ -21,6 +21,10 @@ using DistrRow = std::array<std::uint8_t, MaxPlayers + 1>;  // [player] -> team,
 // parameters and counters
 extern std::uint8_t Nteam, Ninte, Nplayers, Nqint, Nques, Ntour, Nlong, CurTour, ToursBuilt;
 extern std::int16_t Ndummy;
+// How StartNextTour draws: the best of 5000 random line-ups, or a search that avoids repeats.
+// Open to change between tours.
+constexpr std::uint8_t DrawBestOfRandom = 0, DrawSearch = 1;
+extern std::uint8_t DrawMethod;
 
 // tables
 extern std::array<DistrRow, MaxTours + 1> Distr;                                 // [tour][player]
@@ -52,6 +56,8 @@ void RandomDistribution(DistrRow& row);
 std::uint32_t DistributionCost(int tour, const DistrRow& row);
 void BestDistribution(int tour, DistrRow& row);
 void StartNextTour();
+bool LastTourUnmarked();  // a tour is started and no answer of the last one is marked
+bool UndoLastTour();      // takes the last tour back while LastTourUnmarked(); false otherwise
 
 // scoring and ranking
 void ToggleAnswer(int team, int tour, int k);

@@ -264,3 +264,48 @@ TEST(Draw, StartNextTourRefusedChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+void StartTours(int count) {
+    for (int t = 0; t < count; ++t) StartNextTour();
+}
+}  // namespace
+
+TEST(UndoTour, TakesBackAnUnmarkedLastTourOnly) {
+    SetUpField(4, 6, 22);
+    SeedRandom(5);
+    StartTours(2);
+    ASSERT_EQ(ToursBuilt, 2);
+    const DistrRow first = Distr[1];
+
+    ToggleAnswer(2, 2, 1);
+    EXPECT_FALSE(LastTourUnmarked());
+    EXPECT_FALSE(UndoLastTour());
+    EXPECT_EQ(ToursBuilt, 2);
+
+    ToggleAnswer(2, 2, 1);  // unmarked again
+    CurTour = 2;
+    ASSERT_TRUE(UndoLastTour());
+    EXPECT_EQ(ToursBuilt, 1);
+    EXPECT_EQ(CurTour, 1);
+    EXPECT_EQ(Distr[1], first);
+    EXPECT_TRUE(std::all_of(Distr[2].begin(), Distr[2].end(), [](auto v) { return v == 0; }));
+    StartNextTour();
+    EXPECT_EQ(ToursBuilt, 2);
+    EXPECT_EQ(TeamSizes(Distr[2]), (std::vector<int>{5, 5, 6, 6}));
+}
+
+TEST(UndoTour, TheFirstTourReturnsToBeforeTheStart) {
+    SetUpField(4, 6, 22);
+    EXPECT_FALSE(UndoLastTour());  // nothing started
+    StartTours(1);
+    ASSERT_TRUE(UndoLastTour());
+    EXPECT_EQ(ToursBuilt, 0);
+    EXPECT_EQ(CurTour, 0);
+    // A changed field gets its question values from the new first tour.
+    Nteam = 5;
+    Ninte = 5;
+    CalcDummies();
+    StartTours(1);
+    EXPECT_EQ(QValue[1], 5);
+}
