@@ -134,8 +134,11 @@ private slots:
             {"AcSaveRes", Form1->AcSaveRes}};
         QAction* action = actions.value(name);
         QCOMPARE(action->text(), hint);
-        QCOMPARE(action->toolTip(), hint);
         QCOMPARE(action->shortcut(), shortcut);
+        QCOMPARE(action->toolTip(), shortcut.isEmpty()
+                                        ? hint
+                                        : QStringLiteral("%1 (%2)").arg(
+                                              hint, shortcut.toString(QKeySequence::NativeText)));
         QVERIFY(!action->icon().isNull());
         QVERIFY(!action->icon().pixmap(32, 32).isNull());
     }

@@ -28,6 +28,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "ActionHint.h"
 #include "Unit2.h"
 
 using namespace TourData;
@@ -79,12 +80,6 @@ QList<QIcon> PaintTabPictures() {
         pictures.append(QIcon(pixmap));
     }
     return pictures;
-}
-
-// An action's hint is both its text and its tool tip.
-void SetHint(QAction* action, const QString& hint) {
-    action->setText(hint);
-    action->setToolTip(hint);
 }
 
 // A label showing a rule is sky blue while the rule fails, button-face otherwise.
@@ -205,9 +200,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 void TForm1::BuildActions() {
     auto make = [this](const QString& hint, int picture, QKeySequence shortcut = {}) {
         auto* action = new QAction(this);
+        action->setShortcut(shortcut);
         SetHint(action, hint);
         if (picture >= 0) action->setIcon(ImageListMain[picture]);
-        action->setShortcut(shortcut);
         addAction(action);  // shortcuts work whichever page is shown
         return action;
     };
