@@ -22,25 +22,28 @@ test: build
 	cd build && ctest --output-on-failure
 
 bench: configure
-	cmake --build build --target bench_draw
+	cmake --build build --target bench_draw bench_store
 	./build/bench/bench_draw
+	./build/bench/bench_store
 
-# The core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core and tournament file tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVAR_BUILD_UI=OFF -DZELVAR_SANITIZE=ON
 	cmake --build build-sanitize
 	cd build-sanitize && ctest --output-on-failure
 
-# The player file loader under libFuzzer, for FUZZ_SECONDS seconds.
+# The player file loader and the tournament file reader under libFuzzer, FUZZ_SECONDS seconds each.
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVAR_BUILD_UI=OFF \
 	    -DBUILD_TESTING=OFF -DZELVAR_FUZZ=ON
-	cmake --build build-fuzz --target fuzz_playerfile
-	mkdir -p build-fuzz/corpus
+	cmake --build build-fuzz --target fuzz_playerfile fuzz_tourfile
+	mkdir -p build-fuzz/corpus build-fuzz/corpus-tourfile
 	./build-fuzz/fuzz/fuzz_playerfile -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build-fuzz/corpus tests/data
+	./build-fuzz/fuzz/fuzz_tourfile -max_total_time=$(FUZZ_SECONDS) -max_len=16384 build-fuzz/corpus-tourfile \
+	    fuzz/tourfile-seeds
 
 format:
-	clang-format -i core/*.h core/*.cpp ui/*.h ui/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp
+	clang-format -i core/*.h core/*.cpp store/*.h store/*.cpp ui/*.h ui/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp
 
 clean:
 	rm -rf build build-sanitize build-fuzz
