@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -434,8 +435,9 @@ void TForm1::AcOpenFileExecute() {
 void TForm1::OpenPlayerFile(const QString& fileName) {
     // Loading replaces the player list, which the draws of started tours refer to.
     if (ToursBuilt > 0) return;
+    FileEncoding encoding = FileEncoding::Utf8;
     try {
-        LoadPlayerFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
+        encoding = LoadPlayerFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
     } catch (const std::exception& error) {
         ShowError(QString::fromUtf8(error.what()));
         // A read error part-way leaves the lines read so far as the player list: show the
@@ -443,6 +445,14 @@ void TForm1::OpenPlayerFile(const QString& fileName) {
         CalcPlayersExecute();
         ChangeResTabExecute();
         return;
+    }
+    // Names that look wrong after loading are explained: the file was not UTF-8.
+    if (encoding == FileEncoding::Windows1251) {
+        statusBar()->showMessage(
+            QStringLiteral("Файл %1 прочитан в кодировке Windows-1251")
+                .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+    } else {
+        statusBar()->clearMessage();
     }
     CalcPlayersExecute();
     PageChange();
