@@ -54,6 +54,10 @@ FileError MakeFileError(const std::string& what, const std::filesystem::path& fi
 // `file` only when all of it is on disk. On failure the old file stays as it was.
 void WriteTextFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
+// Writes dir/"zelvar.css", the report's style sheet, unless something by that name is already
+// there (StyleSheet.cpp).
+void WriteStyleSheetIfMissing(const std::filesystem::path& dir);
+
 // A name made safe inside HTML text: & < > " become entities.
 std::string HtmlEscaped(const std::string& text);
 // A name made safe as one field of a semicolon-separated line: quoted, with inner quotes doubled,
