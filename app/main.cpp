@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "TournamentFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -7,8 +8,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Lets the desktop match the window to the installed zelvar.desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("zelvar"));
+    // The data folder, where tournaments are kept, is named after the program.
+    QApplication::setApplicationName(QStringLiteral("zelvar"));
     Form1 = new TForm1;
     Form2 = new TForm2;
     Form1->show();
+    // `zelvar FILE` opens (or creates) that tournament; otherwise the last one is offered.
+    const QStringList arguments = QApplication::arguments();
+    Form1->TournamentFile->Start(arguments.size() > 1 ? arguments[1] : QString());
     return app.exec();
 }

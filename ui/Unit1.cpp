@@ -35,6 +35,7 @@
 #include "GridCells.h"
 #include "Printing.h"
 #include "RoomDisplay.h"
+#include "TournamentFile.h"
 #include "Unit2.h"
 
 using namespace TourData;
@@ -130,6 +131,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ImageQ = PaintTabPictures();
     setWindowIcon(Picture("app"));
 
+    TournamentFile = new TTournamentFile(this);
     BuildActions();
     BuildToolBar();
 
@@ -199,6 +201,11 @@ void TForm1::BuildActions() {
         views->addAction(view);
     }
     ShowRoomLineups->setChecked(true);
+    AcOpenTournament = make("Открыть турнир...", -1, QKeySequence(Qt::CTRL | Qt::Key_O));
+    AcOpenTournament->setIcon(Picture("tournament-open"));
+    AcSaveCopy =
+        make("Сохранить копию турнира...", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    AcSaveCopy->setIcon(Picture("tournament-copy"));
 
     connect(ClearAll, &QAction::triggered, this, &TForm1::ClearAllExecute);
     connect(AddPlayer, &QAction::triggered, this, &TForm1::AddPlayerExecute);
@@ -228,6 +235,8 @@ void TForm1::BuildActions() {
     connect(AcPrintStandings, &QAction::triggered, this, &TForm1::AcPrintStandingsExecute);
     connect(this, &TForm1::TournamentChanged, this,
             [this] { AcPrintLineups->setEnabled(ToursBuilt > 0); });
+    connect(AcOpenTournament, &QAction::triggered, TournamentFile, &TTournamentFile::OpenChosen);
+    connect(AcSaveCopy, &QAction::triggered, TournamentFile, &TTournamentFile::SaveCopy);
 }
 
 void TForm1::BuildToolBar() {
@@ -264,6 +273,9 @@ void TForm1::BuildToolBar() {
     add(ShowRoomLineups);
     add(ShowRoomStandings);
     add(AcPrintLineups);
+    divider();
+    add(AcOpenTournament);
+    add(AcSaveCopy);
 }
 
 void TForm1::BuildParamPage() {
@@ -324,6 +336,8 @@ void TForm1::BuildResultsPage() {
 // ---- parameters ----
 
 void TForm1::ClearAllExecute() {
+    // The old tournament stays in its file; the cleared one gets a file of its own.
+    const bool keptInFile = TournamentFile->Close();
     InitData();
     setWindowTitle("Зельвар");
     BuildTour->setEnabled(false);
@@ -346,6 +360,7 @@ void TForm1::ClearAllExecute() {
     LTourDat1->setText(QStringLiteral("%1 туров; %2 вопросов в туре").arg(Ntour).arg(Nqint));
     LTourDat2->clear();
     ChangeResTabExecute();
+    if (keptInFile) TournamentFile->StartNew();
     emit TournamentChanged();
 }
 
@@ -362,6 +377,7 @@ void TForm1::CalcPlayersExecute() {
         BuildTour->setEnabled(true);
     }
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
+    TournamentFile->Commit();
 }
 
 void TForm1::CalcToursExecute() {
@@ -383,6 +399,7 @@ void TForm1::CalcToursExecute() {
     } else if (NextTourCanStart()) {
         BuildTour->setEnabled(true);
     }
+    TournamentFile->Commit();
 }
 
 // ---- players and files ----
@@ -511,6 +528,7 @@ void TForm1::ChangeResTabExecute() {
         }
         SetCell(grid, 1, r, QString::number(player.Sum));
     }
+    TournamentFile->Commit();  // the standings' order is kept too: it decides ties
 }
 
 // ---- tours ----
@@ -581,12 +599,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (ToursBuilt > 0 && !ConfirmClose()) {
+    // Kept in a file, nothing is lost by closing: the tournament is offered again at the next
+    // start.
+    if (ToursBuilt > 0 && !TournamentFile->IsOpen() && !ConfirmClose()) {
         event->ignore();
         return;
     }
     event->accept();
 }
+
+void TForm1::OpenTournament(const QString& file) { TournamentFile->Open(file); }
 
 void TForm1::PageChange() {
     for (int j = 1; j <= Nteam; ++j) TeamTourScore(j, CurTour);
@@ -599,6 +621,7 @@ void TForm1::PageChange() {
         TourTabs[CurTour]->setCurrentIndex(0);  // from a question tab this redraws the layout
         ShowDistrExecute();
     }
+    TournamentFile->Commit();
 }
 
 void TForm1::ChangeTabularExecute(int tour) {
