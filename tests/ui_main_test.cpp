@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "AboutBox.h"
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -121,6 +122,8 @@ private slots:
                                     << "Вывести файл со статистикой" << QKeySequence();
         QTest::newRow("AcSaveRes") << "AcSaveRes"
                                    << "Вывести файл с результатами" << QKeySequence();
+        QTest::newRow("About") << "About"
+                               << "О программе" << QKeySequence(Qt::Key_F1);
     }
 
     void actionsCarryHintPictureAndShortcut() {
@@ -131,7 +134,7 @@ private slots:
             {"ClearAll", Form1->ClearAll},     {"AddPlayer", Form1->AddPlayer},
             {"EditPlayer", Form1->EditPlayer}, {"AcOpenFile", Form1->AcOpenFile},
             {"BuildTour", Form1->BuildTour},   {"Statistics", Form1->Statistics},
-            {"AcSaveRes", Form1->AcSaveRes}};
+            {"AcSaveRes", Form1->AcSaveRes},   {"About", Form1->About->Action}};
         QAction* action = actions.value(name);
         QCOMPARE(action->text(), hint);
         QCOMPARE(action->shortcut(), shortcut);
@@ -155,12 +158,25 @@ private slots:
                 QVERIFY(!button->autoRaise());
             }
         }
-        const QList<QAction*> expected{Form1->AddPlayer, Form1->EditPlayer, Form1->AcOpenFile,
-                                       Form1->ClearAll,  Form1->BuildTour,  Form1->Statistics,
-                                       Form1->AcSaveRes};
+        const QList<QAction*> expected{Form1->AddPlayer, Form1->EditPlayer,   Form1->AcOpenFile,
+                                       Form1->ClearAll,  Form1->BuildTour,    Form1->Statistics,
+                                       Form1->AcSaveRes, Form1->About->Action};
         QCOMPARE(buttons, expected);
-        QCOMPARE(separators, 4);
+        QCOMPARE(separators, 6);
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));
+    }
+
+    // F1 shows what the program is and which version runs, on any page.
+    void aboutBoxOnF1() {
+        QStringList shown;
+        Form1->About->Show = [&shown](const QString& text) { shown << text; };
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->PageControlMain->setCurrentIndex(1);
+        QTest::keyClick(Form1, Qt::Key_F1);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().contains("Зельвар " ZELVAR_VERSION));
+        QVERIFY(shown.first().contains("турнира знатоков"));
     }
 
     // Without the toolbar no tour could be started and no file written: a right-click on it

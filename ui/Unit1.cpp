@@ -28,6 +28,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "AboutBox.h"
 #include "ActionHint.h"
 #include "GridCells.h"
 #include "Unit2.h"
@@ -122,6 +123,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(Picture("app"));
 
     BuildActions();
+    About = new AboutBox(this);
     BuildToolBar();
 
     PageControlMain = new QTabWidget(this);
@@ -219,6 +221,8 @@ void TForm1::BuildToolBar() {
     divider();
     add(Statistics);
     add(AcSaveRes);
+    divider();
+    add(About->Action);
 }
 
 void TForm1::BuildParamPage() {

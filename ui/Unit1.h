@@ -11,6 +11,7 @@
 #include "TourData.h"
 #include "TourPage.h"
 
+class AboutBox;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -47,6 +48,7 @@ public:
     QAction* ChangeForm = nullptr;
     QAction* ChangePage = nullptr;
     QToolBar* ToolBar1 = nullptr;
+    AboutBox* About = nullptr;  // "О программе", F1
 
     QTabWidget* PageControlMain = nullptr;
     QWidget* TabSheetParam = nullptr;
