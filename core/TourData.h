@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace TourData {
 
 constexpr int MaxTeams = 35, MaxTours = 26, MaxPlayers = 255, MaxQuestions = 255;
+constexpr std::size_t MaxNameBytes = 255;
 
 struct TPlayer {
     std::string Name;  // UTF-8, at most 255 bytes
@@ -21,7 +23,8 @@ using DistrRow = std::array<std::uint8_t, MaxPlayers + 1>;  // [player] -> team,
 // parameters and counters
 extern std::uint8_t Nteam, Ninte, Nplayers, Nqint, Nques, Ntour, Nlong, CurTour, ToursBuilt;
 extern std::int16_t Ndummy;
-// How StartNextTour draws: the best of 5000 random line-ups, or a search that avoids repeats.
+// How StartNextTour draws: BestDistribution (the best of 5000 random line-ups) or
+// SearchDistribution (a search that avoids repeats).
 // Open to change between tours.
 constexpr std::uint8_t DrawBestOfRandom = 0, DrawSearch = 1;
 extern std::uint8_t DrawMethod;
@@ -47,6 +50,11 @@ int TourLength(int tour);  // Nqint, or Nqint + 1 in a long tour
 int QuestionsBefore(int tour);
 std::uint16_t QuestionIndex(int tour, int k);
 char MarkChar(int team, int q);
+// A name as the tables keep it: every byte below 32 (line breaks, tabs, NUL) becomes a space, a
+// byte that starts no valid UTF-8 character becomes U+FFFD, and the name is cut to MaxNameBytes
+// before the first character that would not fit whole. RegisterPlayer and UpdatePlayer store
+// names through it.
+std::string CleanName(std::string_view name);
 bool RegisterPlayer(const std::string& name,
                     std::uint8_t t0);  // false, and nothing changes, when full
 void UpdatePlayer(int k, const std::string& name, std::uint8_t t0);
@@ -55,6 +63,11 @@ void UpdatePlayer(int k, const std::string& name, std::uint8_t t0);
 void RandomDistribution(DistrRow& row);
 std::uint32_t DistributionCost(int tour, const DistrRow& row);
 void BestDistribution(int tour, DistrRow& row);
+// The line-up with the fewest pairs at the highest earlier meeting count, then at each lower count
+// down to second meetings (team 0 is no meeting); then the short teams' seats go to the players
+// with the fewest so far. Found by a search whose work is bounded by a count: the same seed and
+// tables give the same line-up on any machine.
+void SearchDistribution(int tour, DistrRow& row);
 void StartNextTour();
 bool LastTourUnmarked();  // a tour is started and no answer of the last one is marked
 bool UndoLastTour();      // takes the last tour back while LastTourUnmarked(); false otherwise
@@ -70,7 +83,10 @@ void BestToFront(std::uint8_t* members, int n);
 // files: a failure throws an exception derived from std::exception whose what() names the file
 // and the cause
 void ParsePlayerLine(std::string& line, std::uint8_t& t0);
-void LoadPlayerFile(const std::filesystem::path& file);
+// How a player file was read: as UTF-8 or, when it is not valid UTF-8, as Windows-1251 (the
+// Russian code page such lists are often saved in).
+enum class FileEncoding : std::uint8_t { Utf8, Windows1251 };
+FileEncoding LoadPlayerFile(const std::filesystem::path& file);
 void WriteResultsHtml(const std::filesystem::path& dir = ".");  // dir/"tmp.html"
 void WriteResultsCsv(const std::filesystem::path& dir = ".");   // dir/"out.csv"
 void WriteStatistics(const std::filesystem::path& dir = ".");   // dir/"analys.txt"

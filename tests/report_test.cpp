@@ -263,17 +263,32 @@ TEST(ResultsReport, EscapesMarkupInNames) {
     }
 }
 
-TEST(TableExport, QuotesNamesThatWouldBreakTheColumns) {
+TEST(TableExport, NamesNeitherBreakTheColumnsNorRunAsFormulas) {
     const struct {
         std::string name, field;
     } cases[] = {
-        {"Иванов;Петров", "\"Иванов;Петров\""}, {"Иван \"Грозный\"", "\"Иван \"\"Грозный\"\"\""},
-        {"две\r\nстроки", "\"две\r\nстроки\""}, {"одна\nстрока", "\"одна\nстрока\""},
+        {"Иванов;Петров", "\"Иванов;Петров\""},
+        {"Иван \"Грозный\"", "\"Иван \"\"Грозный\"\"\""},
+        // a line break never reaches the files: registering made it a space
+        {"две\r\nстроки", "две  строки"},
+        {"одна\nстрока", "одна строка"},
         {"Иванов, Пётр", "Иванов, Пётр"},
+        {"=HYPERLINK(\"http://x\";\"Жми\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"Жми\"\")\""},
+        {"=1+1", "'=1+1"},
+        {"+7 (900) 000", "'+7 (900) 000"},
+        {"-Иванов", "'-Иванов"},
+        {"@SUM(1+1)", "'@SUM(1+1)"},
+        {"Иванов=Петров", "Иванов=Петров"},
+        {" =1+1", " =1+1"},
+        {"'=1+1", "'=1+1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        ReportOfOneTeam({c.name, "Второй"}, {0, 0});
+        const std::string html = ReportOfOneTeam({c.name, "Второй"}, {0, 0});
+        if (c.name.find_first_of("&<>\"") ==
+            std::string::npos) {  // the report shows names as stored
+            EXPECT_NE(html.find("<b>" + CleanName(c.name) + "</b>"), std::string::npos);
+        }
         TempDir dir;
         WriteResultsCsv(dir.path());
         WriteStatistics(dir.path());

@@ -15,6 +15,7 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPrinter;
 class QSpinBox;
 class QTabBar;
 class QTabWidget;
@@ -22,11 +23,13 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class TForm2;
+class TRoomDisplay;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     static constexpr int Tours = TourData::MaxTours, Teams = TourData::MaxTeams;
 
@@ -47,6 +50,14 @@ public:
     QAction* ChangeForm = nullptr;
     QAction* ChangePage = nullptr;
     QToolBar* ToolBar1 = nullptr;
+
+    // The room: its display window (created on first show) and the printed sheets.
+    QAction* AcShowRoom = nullptr;
+    QAction* ShowRoomLineups = nullptr;
+    QAction* ShowRoomStandings = nullptr;
+    QAction* AcPrintLineups = nullptr;
+    QAction* AcPrintStandings = nullptr;
+    TRoomDisplay* RoomDisplay = nullptr;
 
     QTabWidget* PageControlMain = nullptr;
     QWidget* TabSheetParam = nullptr;
@@ -92,6 +103,7 @@ public:
     std::function<QString()> AskPlayerFileName;  // empty when the operator cancels
     std::function<bool()> ConfirmClose;
     std::function<void(const QString&)> ShowError;
+    std::function<bool(QPrinter*)> ExecPrintDialog;  // false when the operator cancels
 
     // Handlers.
     void ClearAllExecute();
@@ -112,6 +124,17 @@ public:
     void PageChange();
     // Where the team's button stands in the button area of the tour shown (or of the last one).
     TButtonPlace ButtonLayout(int team) const;
+    void ShowRoomExecute();
+    void AcPrintLineupsExecute();  // the tour shown, or the newest
+    void AcPrintStandingsExecute();
+    // Print straight into a PDF file, without a dialog; false (after an error message) on failure.
+    bool PrintLineups(int tour, const QString& pdfFile);
+    bool PrintStandings(const QString& pdfFile);
+
+signals:
+    // After every change of the tournament: a tour started or taken back, a player added, edited
+    // or loaded, an answer marked, everything cleared.
+    void TournamentChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
