@@ -95,7 +95,6 @@ public:
     std::array<TTourPage*, Tours + 1> TourPages{};
     std::array<QWidget*, Tours + 1> TourSheets{};
     std::array<QTabBar*, Tours + 1> TourTabs{};
-    std::array<QWidget*, Tours + 1> TourClients{};  // the area under a tour's tabs
     std::array<QTableWidget*, Tours + 1> TourGrids{};
     std::array<std::array<QToolButton*, Teams + 1>, Tours + 1> TeamButtons{};
 
@@ -123,6 +122,7 @@ public:
     void PressBtnExecute(int team);
     void ChangeFormExecute();
     void PageChange();
+    // Where the team's button stands in the button area of the tour shown (or of the last one).
     TButtonPlace ButtonLayout(int team) const;
     void ShowRoomExecute();
     void AcPrintLineupsExecute();  // the tour shown, or the newest
