@@ -1,8 +1,9 @@
 # Two commands do all the set-up: `make run` and `make test`.
+SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench sanitize fuzz format clean
+.PHONY: all deps configure build run test package bench sanitize fuzz format clean
 
 all: build
 
@@ -21,6 +22,11 @@ run: build
 test: build
 	cd build && ctest --output-on-failure
 
+# The Debian package build/zelvar_<version>_<arch>.deb (cmake/package.cmake).
+package: build
+	rm -f build/zelvar_*.deb
+	cmake --build build --target package
+
 bench: configure
 	cmake --build build --target bench_draw bench_store
 	./build/bench/bench_draw
@@ -32,13 +38,16 @@ sanitize: deps
 	cmake --build build-sanitize
 	cd build-sanitize && ctest --output-on-failure
 
-# The player file loader and the tournament file reader under libFuzzer, FUZZ_SECONDS seconds each.
+# The player file loader and the tournament file reader under libFuzzer, FUZZ_SECONDS seconds each,
+# from the seeds in fuzz/; the edges of the core the player file run covered are printed at the end.
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVAR_BUILD_UI=OFF \
 	    -DBUILD_TESTING=OFF -DZELVAR_FUZZ=ON
 	cmake --build build-fuzz --target fuzz_playerfile fuzz_tourfile
 	mkdir -p build-fuzz/corpus build-fuzz/corpus-tourfile
-	./build-fuzz/fuzz/fuzz_playerfile -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build-fuzz/corpus tests/data
+	set -o pipefail; ./build-fuzz/fuzz/fuzz_playerfile -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -dict=fuzz/playerfile.dict -print_final_stats=1 -print_coverage=1 \
+	    build-fuzz/corpus fuzz/corpus tests/data 2>&1 | awk -f fuzz/edges.awk
 	./build-fuzz/fuzz/fuzz_tourfile -max_total_time=$(FUZZ_SECONDS) -max_len=16384 build-fuzz/corpus-tourfile \
 	    fuzz/tourfile-seeds
 

@@ -102,8 +102,10 @@ std::string Inconsistency(const Tournament& t) {
     std::array<bool, MaxPlayers + 1> placeTaken{};
     for (int i = 1; i <= n; ++i) {
         const Tournament::Player& player = t.Players[i - 1];
-        if (player.Name.size() > 255)
+        if (player.Name.size() > MaxNameBytes)
             return "имя игрока " + std::to_string(i) + " длиннее 255 байт";
+        if (CleanName(player.Name) != player.Name)
+            return "в имени игрока " + std::to_string(i) + " недопустимые знаки";
         if (outside(player.Place, 1, n) || placeTaken[player.Place])
             return "место игрока " + std::to_string(i) + " в таблице неверно";
         placeTaken[player.Place] = true;

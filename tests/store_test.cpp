@@ -236,6 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "WHERE i < 300) INSERT INTO players SELECT i, x'41', 0, i FROM n;");
                 },
                 "номер игрока вне 1..255"},
+        Refusal{"NameWithALineBreak",
+                [](auto& f) { Tamper(f, "UPDATE players SET name = x'410a42' WHERE number = 3;"); },
+                "недопустимые знаки"},
         Refusal{"PlacesNotAPermutation",
                 [](auto& f) { Tamper(f, "UPDATE players SET place = 1;"); }, "место игрока"},
         Refusal{"PlayersWithAGap",
