@@ -248,7 +248,6 @@ void TTournamentFile::ShowTournament() {
             f.TourPages[t] = nullptr;
             f.TourSheets[t] = nullptr;
             f.TourTabs[t] = nullptr;
-            f.TourClients[t] = nullptr;
             f.TourGrids[t] = nullptr;
             f.TeamButtons[t].fill(nullptr);
         }
