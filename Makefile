@@ -22,8 +22,9 @@ test: build
 	cd build && ctest --output-on-failure
 
 bench: configure
-	cmake --build build --target bench_draw
+	cmake --build build --target bench_draw bench_display
 	./build/bench/bench_draw
+	./build/bench/bench_display
 
 # The core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
