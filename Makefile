@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench sanitize fuzz format clean
+.PHONY: all deps configure build run test package bench sanitize fuzz format clean
 
 all: build
 
@@ -21,6 +21,11 @@ run: build
 
 test: build
 	cd build && ctest --output-on-failure
+
+# The Debian package build/zelvar_<version>_<arch>.deb (cmake/package.cmake).
+package: build
+	rm -f build/zelvar_*.deb
+	cmake --build build --target package
 
 bench: configure
 	cmake --build build --target bench_draw bench_display
