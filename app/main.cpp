@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "QtRussian.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -7,8 +8,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Lets the desktop match the window to the installed zelvar.desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("zelvar"));
+    // Without it the program still works, with Qt's own buttons in English.
+    InstallQtRussian();
     Form1 = new TForm1;
-    Form2 = new TForm2;
+    Form2 = new TForm2(Form1);  // opens centred over the main window
     Form1->show();
     return app.exec();
 }
