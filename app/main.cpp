@@ -1,10 +1,15 @@
 #include <QApplication>
 
+#include "CommandLine.h"
 #include "QtRussian.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 int main(int argc, char* argv[]) {
+    QApplication::setApplicationName(QStringLiteral("zelvar"));
+    QApplication::setApplicationVersion(QStringLiteral(ZELVAR_VERSION));
+    if (const std::optional<int> exitCode = AnswerInfoOptions(argc, argv)) return *exitCode;
+
     QApplication app(argc, argv);
     // Lets the desktop match the window to the installed zelvar.desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("zelvar"));

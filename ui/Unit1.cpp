@@ -32,6 +32,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "AboutBox.h"
 #include "ActionHint.h"
 #include "GridCells.h"
 #include "Printing.h"
@@ -142,6 +143,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(Picture("app"));
 
     BuildActions();
+    About = new AboutBox(this);
     BuildToolBar();
 
     PageControlMain = new QTabWidget(this);
@@ -290,6 +292,8 @@ void TForm1::BuildToolBar() {
     add(ShowRoomLineups);
     add(ShowRoomStandings);
     add(AcPrintLineups);
+    divider();
+    add(About->Action);
 }
 
 void TForm1::BuildParamPage() {

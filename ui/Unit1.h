@@ -11,6 +11,7 @@
 #include "TourData.h"
 #include "TourPage.h"
 
+class AboutBox;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -52,6 +53,7 @@ public:
     QToolBar* ToolBar1 = nullptr;
     // Takes back the last tour while none of its answers is marked.
     QAction* UndoTour = nullptr;
+    AboutBox* About = nullptr;  // "О программе", F1
 
     // The room: its display window (created on first show) and the printed sheets.
     QAction* AcShowRoom = nullptr;
