@@ -28,8 +28,9 @@ package: build
 	cmake --build build --target package
 
 bench: configure
-	cmake --build build --target bench_draw bench_store
+	cmake --build build --target bench_draw bench_display bench_store
 	./build/bench/bench_draw
+	./build/bench/bench_display
 	./build/bench/bench_store
 
 # The core and tournament file tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
