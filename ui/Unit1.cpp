@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -30,6 +33,8 @@
 
 #include "ActionHint.h"
 #include "GridCells.h"
+#include "Printing.h"
+#include "RoomDisplay.h"
 #include "Unit2.h"
 
 using namespace TourData;
@@ -39,7 +44,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QColor RuleFailsColour(166, 202, 240);  // sky blue
-constexpr int MinButtonSide = 16;
 constexpr int GlyphSide = 64;
 
 // Where each picture of the main image list sits; the indices are the ones the actions and pages
@@ -114,6 +118,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     ShowError = [this](const QString& text) { QMessageBox::critical(this, "Ошибка", text); };
+    ExecPrintDialog = [this](QPrinter* printer) {
+        QPrintDialog dialog(printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
 
     for (int i = 0; i < MainPictureCount; ++i) ImageListMain.append(QIcon());
     for (const TPicture& picture : MainPictures)
@@ -144,6 +152,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     SpeedPLUS->hide();
 
     statusBar();
+    // Small enough for any screen, large enough that 35 teams still get answer buttons of 16
+    // pixels and a question's every row stays in view.
+    setMinimumSize(720, 440);
     resize(962, 471);
     ClearAllExecute();
 }
@@ -172,6 +183,24 @@ void TForm1::BuildActions() {
     PressBtn = make(QString(), -1);
     ChangeForm = make(QString(), -1);
     ChangePage = make(QString(), -1);
+    AcShowRoom = make("Показать табло", -1, Qt::Key_F5);
+    ShowRoomLineups = make("Табло: составы", -1, Qt::Key_F6);
+    ShowRoomStandings = make("Табло: таблица", -1, Qt::Key_F7);
+    AcPrintLineups = make("Печать составов тура...", -1, QKeySequence(Qt::CTRL | Qt::Key_P));
+    AcPrintStandings =
+        make("Печать таблицы...", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    AcShowRoom->setIcon(Picture("display"));
+    ShowRoomLineups->setIcon(Picture("room-lineups"));
+    ShowRoomStandings->setIcon(Picture("room-standings"));
+    AcPrintLineups->setIcon(Picture("print-lineups"));
+    AcPrintStandings->setIcon(Picture("print-standings"));
+    // Which view the room sees, at a glance on the toolbar.
+    auto* views = new QActionGroup(this);
+    for (QAction* view : {ShowRoomLineups, ShowRoomStandings}) {
+        view->setCheckable(true);
+        views->addAction(view);
+    }
+    ShowRoomLineups->setChecked(true);
 
     connect(ClearAll, &QAction::triggered, this, &TForm1::ClearAllExecute);
     connect(AddPlayer, &QAction::triggered, this, &TForm1::AddPlayerExecute);
@@ -188,6 +217,19 @@ void TForm1::BuildActions() {
     // PressBtn has no team of its own to press: the team buttons call its handler directly.
     connect(ChangeForm, &QAction::triggered, this, &TForm1::ChangeFormExecute);
     connect(ChangePage, &QAction::triggered, this, &TForm1::PageChange);
+    connect(AcShowRoom, &QAction::triggered, this, &TForm1::ShowRoomExecute);
+    connect(ShowRoomLineups, &QAction::triggered, this, [this] {
+        ShowRoomExecute();
+        RoomDisplay->ShowView(TRoomDisplay::TView::Lineups);
+    });
+    connect(ShowRoomStandings, &QAction::triggered, this, [this] {
+        ShowRoomExecute();
+        RoomDisplay->ShowView(TRoomDisplay::TView::Standings);
+    });
+    connect(AcPrintLineups, &QAction::triggered, this, &TForm1::AcPrintLineupsExecute);
+    connect(AcPrintStandings, &QAction::triggered, this, &TForm1::AcPrintStandingsExecute);
+    connect(this, &TForm1::TournamentChanged, this,
+            [this] { AcPrintLineups->setEnabled(ToursBuilt > 0); });
 }
 
 void TForm1::BuildToolBar() {
@@ -219,6 +261,11 @@ void TForm1::BuildToolBar() {
     divider();
     add(Statistics);
     add(AcSaveRes);
+    divider();
+    add(AcShowRoom);
+    add(ShowRoomLineups);
+    add(ShowRoomStandings);
+    add(AcPrintLineups);
 }
 
 void TForm1::BuildParamPage() {
@@ -307,6 +354,7 @@ void TForm1::ClearAllExecute() {
     LTourDat1->setText(QStringLiteral("%1 туров; %2 вопросов в туре").arg(Ntour).arg(Nqint));
     LTourDat2->clear();
     ChangeResTabExecute();
+    emit TournamentChanged();
 }
 
 void TForm1::CalcPlayersExecute() {
@@ -354,6 +402,7 @@ void TForm1::AddPlayerExecute() {
     if ((result == QDialog::Accepted || EnterPressed) && !DlgName.empty()) {
         if (RegisterPlayer(DlgName, DlgT0)) {
             ChangeResTabExecute();
+            emit TournamentChanged();
         } else {
             ShowError(QStringLiteral("Игрок не добавлен: зарегистрировано уже %1 игроков, "
                                      "больше программа не принимает.")
@@ -372,6 +421,7 @@ void TForm1::EditPlayerExecute() {
         UpdatePlayer(DlgSel, DlgName, DlgT0);
         ChangeResTabExecute();
         RedrawShownDistribution();
+        emit TournamentChanged();
     }
 }
 
@@ -400,6 +450,7 @@ void TForm1::OpenPlayerFile(const QString& fileName) {
         // figures of the list that is really there.
         CalcPlayersExecute();
         ChangeResTabExecute();
+        emit TournamentChanged();
         return;
     }
     // Names that look wrong after loading are explained: the file was not UTF-8.
@@ -413,6 +464,7 @@ void TForm1::OpenPlayerFile(const QString& fileName) {
     CalcPlayersExecute();
     PageChange();
     ChangeResTabExecute();
+    emit TournamentChanged();
 }
 
 void TForm1::AcSaveResExecute() {
@@ -489,6 +541,7 @@ void TForm1::BuildTourExecute() {
         SetHint(BuildTour, QStringLiteral("Начать %1-ый тур...").arg(n + 1));
     }
     BuildTourPage(n);
+    emit TournamentChanged();
 }
 
 void TForm1::BuildTourPage(int tour) {
@@ -496,12 +549,8 @@ void TForm1::BuildTourPage(int tour) {
     TourPages[tour] = page;
     TourSheets[tour] = page;
     TourTabs[tour] = page->Tabs;
-    TourClients[tour] = page->Client;
     TourGrids[tour] = page->Grid;
-    for (int j = 1; j <= Nteam; ++j) {
-        TeamButtons[tour][j] = page->Buttons[j];
-        page->PlaceButton(j, ButtonLayout(j));
-    }
+    for (int j = 1; j <= Nteam; ++j) TeamButtons[tour][j] = page->Buttons[j];
     connect(page, &TTourPage::TeamPressed, this, &TForm1::PressBtnExecute);
     PageControlMain->addTab(page, ImageListMain[3], QStringLiteral("Тур %1").arg(tour));
     connect(page->Tabs, &QTabBar::currentChanged, this,
@@ -509,24 +558,15 @@ void TForm1::BuildTourPage(int tour) {
 }
 
 TButtonPlace TForm1::ButtonLayout(int team) const {
-    const int areaWidth = std::max(width() - 200, 0);
-    const int areaHeight = std::max(height() - 100, 0);
-    const int columns = Nteam <= 8 ? 1 : Nteam <= 18 ? 2 : 3;
-    const int rows = std::max((Nteam + columns - 1) / columns, 1);
-    const int column = (team - 1) / rows, row = (team - 1) % rows;
-    // In a tiny window the buttons keep a usable size instead of vanishing or overlapping.
-    const int columnWidth = std::max(areaWidth / columns, MinButtonSide);
-    const int rowStep = std::max(areaHeight / rows, MinButtonSide + 10);
-    return {180 + column * columnWidth, columnWidth, rowStep - 10, rowStep * row + 40};
+    const int tour = CurTour >= 1 && CurTour <= ToursBuilt ? CurTour : ToursBuilt;
+    if (tour < 1 || !TourPages[tour]) return {};
+    return ButtonPlace(team, Nteam, TourPages[tour]->ButtonArea->size());
 }
 
 void TForm1::ChangeFormExecute() {
     if (PageControlMain->count() <= 2) return;
     for (int t = 1; t <= ToursBuilt; ++t) {
-        for (int j = 1; j <= Nteam; ++j) {
-            if (TeamButtons[t][j]) TourPages[t]->PlaceButton(j, ButtonLayout(j));
-        }
-        TourPages[t]->FitClientToButtons();
+        if (TourPages[t]) TourPages[t]->PlaceButtons();
     }
 }
 
@@ -568,5 +608,61 @@ void TForm1::ShowDistrExecute() {
 
 void TForm1::PressBtnExecute(int team) {
     if (CurTour < 1 || CurTour > ToursBuilt) return;
-    TourPages[CurTour]->Press(team);
+    if (TourPages[CurTour]->Press(team)) emit TournamentChanged();
+}
+
+// ---- the room ----
+
+TForm1::~TForm1() { delete RoomDisplay; }
+
+void TForm1::ShowRoomExecute() {
+    if (!RoomDisplay) {
+        RoomDisplay = new TRoomDisplay;
+        connect(this, &TForm1::TournamentChanged, RoomDisplay, &TRoomDisplay::ScheduleRefresh);
+        connect(RoomDisplay, &TRoomDisplay::ViewChanged, this, [this](TRoomDisplay::TView view) {
+            (view == TRoomDisplay::TView::Lineups ? ShowRoomLineups : ShowRoomStandings)
+                ->setChecked(true);
+        });
+        RoomDisplay->ShowFirstTime(screen());
+    } else if (RoomDisplay->isHidden()) {
+        RoomDisplay->show();
+    } else {
+        RoomDisplay->raise();  // from behind other windows
+    }
+}
+
+void TForm1::AcPrintLineupsExecute() {
+    int tour = ToursBuilt;
+    for (int t = 1; t <= ToursBuilt; ++t) {
+        if (PageControlMain->currentWidget() == TourSheets[t]) tour = t;
+    }
+    if (tour < 1) return;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpLineupsPage(printer);
+    if (!ExecPrintDialog(&printer)) return;
+    if (!PaintLineups(printer, tour))
+        ShowError(QStringLiteral("Не удалось напечатать составы тура %1.").arg(tour));
+}
+
+void TForm1::AcPrintStandingsExecute() {
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpStandingsPage(printer);
+    if (!ExecPrintDialog(&printer)) return;
+    if (!PaintStandings(printer)) ShowError("Не удалось напечатать таблицу.");
+}
+
+bool TForm1::PrintLineups(int tour, const QString& pdfFile) {
+    if (tour < 1 || tour > ToursBuilt) {
+        ShowError(QStringLiteral("Тура %1 нет: начато туров %2.").arg(tour).arg(ToursBuilt));
+        return false;
+    }
+    if (PrintLineupsToPdf(tour, pdfFile)) return true;
+    ShowError(QStringLiteral("Не удалось записать файл «%1».").arg(pdfFile));
+    return false;
+}
+
+bool TForm1::PrintStandings(const QString& pdfFile) {
+    if (PrintStandingsToPdf(pdfFile)) return true;
+    ShowError(QStringLiteral("Не удалось записать файл «%1».").arg(pdfFile));
+    return false;
 }

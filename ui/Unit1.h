@@ -16,6 +16,7 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPrinter;
 class QSpinBox;
 class QTabBar;
 class QTabWidget;
@@ -23,11 +24,13 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class TForm2;
+class TRoomDisplay;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     static constexpr int Tours = TourData::MaxTours, Teams = TourData::MaxTeams;
 
@@ -48,6 +51,14 @@ public:
     QAction* ChangeForm = nullptr;
     QAction* ChangePage = nullptr;
     QToolBar* ToolBar1 = nullptr;
+
+    // The room: its display window (created on first show) and the printed sheets.
+    QAction* AcShowRoom = nullptr;
+    QAction* ShowRoomLineups = nullptr;
+    QAction* ShowRoomStandings = nullptr;
+    QAction* AcPrintLineups = nullptr;
+    QAction* AcPrintStandings = nullptr;
+    TRoomDisplay* RoomDisplay = nullptr;
 
     QTabWidget* PageControlMain = nullptr;
     QWidget* TabSheetParam = nullptr;
@@ -86,7 +97,6 @@ public:
     std::array<TTourPage*, Tours + 1> TourPages{};
     std::array<QWidget*, Tours + 1> TourSheets{};
     std::array<QTabBar*, Tours + 1> TourTabs{};
-    std::array<QWidget*, Tours + 1> TourClients{};  // the area under a tour's tabs
     std::array<QTableWidget*, Tours + 1> TourGrids{};
     std::array<std::array<QToolButton*, Teams + 1>, Tours + 1> TeamButtons{};
 
@@ -95,6 +105,7 @@ public:
     std::function<QString()> AskPlayerFileName;  // empty when the operator cancels
     std::function<bool()> ConfirmClose;
     std::function<void(const QString&)> ShowError;
+    std::function<bool(QPrinter*)> ExecPrintDialog;  // false when the operator cancels
 
     // Handlers.
     void ClearAllExecute();
@@ -113,7 +124,19 @@ public:
     void PressBtnExecute(int team);
     void ChangeFormExecute();
     void PageChange();
+    // Where the team's button stands in the button area of the tour shown (or of the last one).
     TButtonPlace ButtonLayout(int team) const;
+    void ShowRoomExecute();
+    void AcPrintLineupsExecute();  // the tour shown, or the newest
+    void AcPrintStandingsExecute();
+    // Print straight into a PDF file, without a dialog; false (after an error message) on failure.
+    bool PrintLineups(int tour, const QString& pdfFile);
+    bool PrintStandings(const QString& pdfFile);
+
+signals:
+    // After every change of the tournament: a tour started or taken back, a player added, edited
+    // or loaded, an answer marked, everything cleared.
+    void TournamentChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

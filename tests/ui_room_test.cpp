@@ -1,0 +1,445 @@
+// The room: the display window (line-ups and standings sized for the screen, following the
+// tournament live, full screen) and the printed sheets read back from their PDFs.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <set>
+
+#include "RoomData.h"
+#include "RoomDisplay.h"
+#include "RoomLineupsView.h"
+#include "RoomStandingsView.h"
+#include "RoomStyle.h"
+#include "TourData.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "window_support.h"
+
+using namespace TourData;
+
+namespace {
+
+// Names of 16 characters, as wide as names come: long Cyrillic letters, some all in capitals.
+// (A name ending in digits would be read as a name and a starting count.)
+QString WideName(int i) {
+    const QString letters = QStringLiteral("АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЩЭЮЯ");
+    const QString tail = QString(letters[i / letters.size() % letters.size()]) +
+                         letters[i % letters.size()] + letters[(i * 7) % letters.size()];
+    return i % 7 == 0 ? QStringLiteral("ЖУКОВСКАЯ-ШАХ") + tail
+                      : QStringLiteral("Жемчужникова ") + tail.toLower();
+}
+
+QStringList NamesOfTour(int tour) {
+    QStringList names;
+    for (int i = 1; i <= Nplayers; ++i) {
+        if (Distr[tour][i] != 0) names << QString::fromStdString(Players[i].Name);
+    }
+    return names;
+}
+
+QStringList Texts(const QList<QLabel*>& labels) {
+    QStringList texts;
+    for (const QLabel* label : labels) {
+        if (!label->text().isEmpty()) texts << label->text();
+    }
+    return texts;
+}
+
+// Every label shows its whole text inside the window at no less than `pixels`.
+void CheckWholeAndLarge(const QWidget* window, const QList<QLabel*>& labels, int pixels) {
+    for (const QLabel* label : labels) {
+        if (label->text().isEmpty()) continue;
+        const QString what = label->text();
+        QVERIFY2(label->isVisible(), qPrintable(what));
+        QVERIFY2(label->font().pixelSize() >= pixels,
+                 qPrintable(what + ": " + QString::number(label->font().pixelSize())));
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1: %2 px wide in %3 px")
+                                .arg(what)
+                                .arg(metrics.horizontalAdvance(label->text()))
+                                .arg(label->contentsRect().width())));
+        QVERIFY2(metrics.height() <= label->contentsRect().height(), qPrintable(what));
+        const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+        QVERIFY2(window->rect().contains(inWindow),
+                 qPrintable(what + QStringLiteral(" at %1,%2 %3x%4")
+                                       .arg(inWindow.x())
+                                       .arg(inWindow.y())
+                                       .arg(inWindow.width())
+                                       .arg(inWindow.height())));
+    }
+}
+
+// The text of a PDF, page by page.
+QStringList PdfPages(const QString& file, const QStringList& options = {"-layout"}) {
+    QProcess process;
+    process.start("pdftotext", QStringList(options) << file << "-");
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+}  // namespace
+
+class RoomTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QStringList errors;
+
+    // Registers `players` players from a file and sets the parameters as the operator would.
+    void SetUpTournament(int teams, int perTeam, int players,
+                         const std::function<QString(int)>& name = WideName) {
+        const QString file = folder.filePath("players.txt");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int i = 1; i <= players; ++i) out.write((name(i) + "\n").toUtf8());
+        out.close();
+        Form1->SpNteam->setValue(teams);
+        Form1->CbNinte->setCurrentText(QString::number(perTeam));
+        Form1->CbNqint->setCurrentText("4");
+        Form1->SpNques->setValue(48);
+        Form1->OpenPlayerFile(file);
+        QCOMPARE(Nplayers, players);
+    }
+
+    void StartTour() {
+        QVERIFY(Form1->BuildTour->isEnabled());
+        Form1->BuildTour->trigger();
+    }
+
+    TRoomDisplay* OpenDisplay(QAction* view, QSize size) {
+        view->trigger();
+        TRoomDisplay* display = Form1->RoomDisplay;
+        if (!display) return nullptr;
+        display->resize(size);
+        display->Refresh();
+        return display;
+    }
+
+    // Presses team `team`'s button on question k of the tour shown.
+    void Mark(int tour, int k, int team) {
+        Form1->PageControlMain->setCurrentIndex(tour + 1);
+        Form1->TourTabs[tour]->setCurrentIndex(k);
+        Form1->TeamButtons[tour][team]->click();
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init() {
+        CreateForms();
+        errors.clear();
+        Form1->ShowError = [this](const QString& text) { errors << text; };
+        Form1->ConfirmClose = [] { return true; };
+        SeedRandom(5);
+    }
+
+    void cleanup() {
+        DestroyForms();
+        QCOMPARE(errors, QStringList());
+    }
+
+    void lineupsShowEveryNameWhole_data() {
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("35 teams, 1920x1080") << 35 << QSize(1920, 1080) << 18;
+        QTest::newRow("6 teams, 1920x1080") << 6 << QSize(1920, 1080) << 48;
+        QTest::newRow("35 teams, 1280x720") << 35 << QSize(1280, 720) << 12;
+    }
+
+    void lineupsShowEveryNameWhole() {
+        QFETCH(int, teams);
+        QFETCH(QSize, screen);
+        QFETCH(int, pixels);
+        SetUpTournament(teams, 6, teams * 6);
+        StartTour();
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomLineups, screen);
+        QVERIFY(display);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        QCOMPARE(display->View(), TRoomDisplay::TView::Lineups);
+        TRoomLineupsView* view = display->LineupsView;
+        QCOMPARE(view->Title->text(), QString("Тур 1"));
+        QStringList shown = Texts(view->NameLabels());
+        QStringList expected = NamesOfTour(1);
+        shown.sort();
+        expected.sort();
+        QCOMPARE(shown, expected);
+        QCOMPARE(view->CaptionLabels().size(), teams);
+        CheckWholeAndLarge(display, view->NameLabels(), pixels);
+        CheckWholeAndLarge(display, view->CaptionLabels(), pixels);
+        CheckWholeAndLarge(display, {view->Title}, pixels);
+
+        // A corner for an address and its picture takes room; the names still show whole.
+        QImage code(29, 29, QImage::Format_Mono);
+        code.fill(0);
+        display->ShowAddress("http://192.168.1.20:8080/", code);
+        QVERIFY(display->AddressCorner->isVisible());
+        QCOMPARE(display->AddressText->text(), QString("http://192.168.1.20:8080/"));
+        QVERIFY(!display->AddressPicture->pixmap().isNull());
+        CheckWholeAndLarge(display, view->NameLabels(), RoomMinPixels);
+        const QRect corner(display->AddressCorner->mapTo(display, QPoint(0, 0)),
+                           display->AddressCorner->size());
+        for (const QLabel* label : view->NameLabels()) {
+            const QRect rect(label->mapTo(display, QPoint(0, 0)), label->size());
+            QVERIFY2(!rect.intersects(corner), qPrintable(label->text()));
+        }
+        display->ClearAddress();
+        QVERIFY(display->AddressCorner->isHidden());
+    }
+
+    void followsTheTournament() {
+        SetUpTournament(6, 6, 36);
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomLineups, QSize(1280, 720));
+        QVERIFY(display);
+        QCOMPARE(display->LineupsView->NameLabels().size(), 0);  // no tour yet
+
+        StartTour();
+        QTRY_COMPARE(display->LineupsView->Title->text(), QString("Тур 1"));
+        StartTour();
+        QTRY_COMPARE(display->LineupsView->Title->text(), QString("Тур 2"));
+        QStringList shown = Texts(display->LineupsView->NameLabels());
+        QStringList expected = NamesOfTour(2);
+        shown.sort();
+        expected.sort();
+        QCOMPARE(shown, expected);
+
+        // Taking the tour back shows the line-ups of the one before.
+        QVERIFY(UndoLastTour());
+        emit Form1->TournamentChanged();
+        QTRY_COMPARE(display->LineupsView->Title->text(), QString("Тур 1"));
+
+        Form1->ExecPlayerDialog = [](TForm2*) {
+            DlgName = "Новое Имя";
+            DlgT0 = 0;
+            DlgSel = 4;
+            EnterPressed = false;
+            return int(QDialog::Accepted);
+        };
+        Form1->EditPlayer->trigger();
+        QTRY_VERIFY(Texts(display->LineupsView->NameLabels()).contains("Новое Имя"));
+
+        // A mark reaches the standings.
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        Form1->ShowRoomStandings->trigger();
+        QCOMPARE(display->View(), TRoomDisplay::TView::Standings);
+        QVERIFY(Form1->ShowRoomStandings->isChecked());
+        const int team = Distr[1][4];
+        Mark(1, 1, team);
+        int leader = 1;  // equal sums: the lowest player number of the team leads
+        while (Distr[1][leader] != team) ++leader;
+        QTRY_COMPARE(display->StandingsView->NameLabels().first()->text(),
+                     QString::fromStdString(Players[leader].Name));
+        QCOMPARE(display->StandingsView->PlaceLabels().first()->text(), QString("1"));
+    }
+
+    // However fast the operator marks, the display redraws once, later, not at each press.
+    void marksAreCoalesced() {
+        SetUpTournament(6, 6, 36);
+        StartTour();
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomStandings, QSize(1280, 720));
+        QVERIFY(display);
+        const QString before = display->StandingsView->NameLabels().first()->text();
+        const int team = Distr[1][36];
+        for (int k = 1; k <= 4; ++k) Mark(1, k, team);
+        // Nothing redrawn yet: each press returned at once.
+        QCOMPARE(display->StandingsView->NameLabels().first()->text(), before);
+        // Equal sums: the lowest player number of the team leads.
+        int leader = 1;
+        while (Distr[1][leader] != team) ++leader;
+        QTRY_COMPARE(display->StandingsView->NameLabels().first()->text(),
+                     QString::fromStdString(Players[leader].Name));
+    }
+
+    void standingsPageThroughEveryPlayer_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    void standingsPageThroughEveryPlayer() {
+        QFETCH(QSize, screen);
+        SetUpTournament(35, 6, 210);
+        StartTour();
+        for (int team = 1; team <= 35; team += 3) Mark(1, 1 + team % 4, team);
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomStandings, screen);
+        QVERIFY(display);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        TRoomStandingsView* view = display->StandingsView;
+        const QList<TStandingRow> standings = CurrentStandings();
+        QStringList expected;
+        for (const TStandingRow& row : standings) expected << row.Name;
+
+        const int pages = view->PageCount();
+        QVERIFY(pages > 1);
+        QCOMPARE(view->Page(), 0);
+        QStringList seen;
+        for (int p = 0; p < pages; ++p) {
+            const int first = p * view->RowsPerPage() + 1;
+            const int last = std::min(first + view->RowsPerPage() - 1, 210);
+            QCOMPARE(view->PageLabel->text(), QStringLiteral("%1-%2 из 210").arg(first).arg(last));
+            CheckWholeAndLarge(display, view->NameLabels(), 24);
+            CheckWholeAndLarge(display, view->PlaceLabels(), 24);
+            const QStringList places = Texts(view->PlaceLabels());
+            for (int k = 0; k < places.size(); ++k) QCOMPARE(places[k], QString::number(first + k));
+            seen << Texts(view->NameLabels());
+            view->NextPage();
+        }
+        QCOMPARE(seen, expected);
+        QCOMPARE(view->Page(), 0);  // round again
+
+        // By itself, at the interval set.
+        display->SetPageInterval(20);
+        QTRY_COMPARE(view->Page(), 1);
+        QTRY_COMPARE(view->Page(), 2 % pages);
+    }
+
+    void fullScreenWithF11LeftWithEscape() {
+        TRoomDisplay* display = OpenDisplay(Form1->AcShowRoom, QSize(800, 450));
+        QVERIFY(display);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        QVERIFY(!display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_F11);
+        QTRY_VERIFY(display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_F11);
+        QTRY_VERIFY(!display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_F11);
+        QTRY_VERIFY(display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_Escape);
+        QTRY_VERIFY(!display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_Escape);  // nothing to leave
+        QVERIFY(!display->isFullScreen());
+        QVERIFY(display->isVisible());
+
+        // Closed, it comes back with F5, the same window.
+        display->close();
+        QVERIFY(display->isHidden());
+        Form1->AcShowRoom->trigger();
+        QCOMPARE(Form1->RoomDisplay, display);
+        QVERIFY(display->isVisible());
+    }
+
+    // ---- printing ----
+
+    void lineupsOnOnePage() {
+        SetUpTournament(35, 6, 210);
+        StartTour();
+        StartTour();
+        const QString pdf = folder.filePath("lineups.pdf");
+        QVERIFY(Form1->PrintLineups(2, pdf));
+        const QStringList pages = PdfPages(pdf, {"-raw"});
+        QCOMPARE(pages.size(), 1);
+        const QString text = pages.first();
+        QVERIFY(text.contains("Тур 2"));
+        QVERIFY(text.contains(QDate::currentDate().toString("dd.MM.yyyy")));
+        for (int j = 1; j <= 35; ++j) QVERIFY(text.contains(QStringLiteral("Команда %1").arg(j)));
+        for (const QString& name : NamesOfTour(2)) QCOMPARE(text.count(name), 1);
+
+        // The type is at least 9 pt: the height of each word's box, in points.
+        const QStringList boxes = PdfPages(pdf, {"-bbox"});
+        QCOMPARE(boxes.size(), 1);
+        static const QRegularExpression word(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+        int words = 0;
+        double page = 0;
+        for (const QRegularExpressionMatch& m : word.globalMatch(boxes.first())) {
+            const double height = m.captured(4).toDouble() - m.captured(2).toDouble();
+            QVERIFY2(height >= 9.0, qPrintable(m.captured(5) + " " + QString::number(height)));
+            page = std::max(page, m.captured(3).toDouble());
+            ++words;
+        }
+        QVERIFY(words >= 210 * 2);
+        QVERIFY(page > 595);  // across the sheet: A4 is 595 pt wide, 842 pt long
+    }
+
+    void printActionsGoThroughTheDialog() {
+        SetUpTournament(6, 6, 36);
+        QVERIFY(!Form1->AcPrintLineups->isEnabled());  // nothing to print before the draw
+        StartTour();
+        StartTour();
+        QVERIFY(Form1->AcPrintLineups->isEnabled());
+        const QString pdf = folder.filePath("dialog.pdf");
+        bool asked = false;
+        Form1->ExecPrintDialog = [&](QPrinter* printer) {
+            asked = true;
+            if (printer->pageLayout().orientation() != QPageLayout::Landscape) return false;
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return true;
+        };
+        Form1->PageControlMain->setCurrentWidget(Form1->TourSheets[1]);  // the tour shown
+        Form1->AcPrintLineups->trigger();
+        QVERIFY(asked);
+        const QStringList pages = PdfPages(pdf, {"-raw"});
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains("Тур 1"));
+        for (const QString& name : NamesOfTour(1)) QVERIFY(pages.first().contains(name));
+
+        // Cancelled, nothing is printed.
+        QFile::remove(pdf);
+        Form1->ExecPrintDialog = [](QPrinter*) { return false; };
+        Form1->AcPrintStandings->trigger();
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void standingsOnNumberedPages() {
+        SetUpTournament(35, 6, 210);
+        StartTour();
+        for (int team = 2; team <= 35; team += 4) Mark(1, 1 + team % 4, team);
+        StartTour();
+        Mark(2, 2, 7);
+        const QString pdf = folder.filePath("standings.pdf");
+        QVERIFY(Form1->PrintStandings(pdf));
+        QStringList expected;
+        for (const TStandingRow& row : CurrentStandings()) expected << row.Name;
+
+        const QStringList pages = PdfPages(pdf);
+        QVERIFY(pages.size() >= 3);
+        static const QRegularExpression line(
+            R"(^\s*(\d+)\s+(\S.*?\S)\s{2,}(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*$)");
+        QStringList seen;
+        int place = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QString& page = pages[p];
+            QCOMPARE(page.count(QStringLiteral("стр. %1 из %2").arg(p + 1).arg(pages.size())), 1);
+            QCOMPARE(page.count("Место"), 1);  // the header on every page
+            for (const QString& row : page.split('\n')) {
+                const QRegularExpressionMatch m = line.match(row);
+                if (!m.hasMatch()) continue;
+                QCOMPARE(m.captured(1).toInt(), ++place);
+                seen << m.captured(2);
+            }
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void pdfThatCannotBeWrittenIsReported() {
+        SetUpTournament(6, 6, 36);
+        StartTour();
+        const QString pdf = folder.filePath("no-such-folder/lineups.pdf");
+        QVERIFY(!Form1->PrintLineups(1, pdf));
+        QVERIFY(!Form1->PrintStandings(pdf));
+        QCOMPARE(errors.size(), 2);
+        QVERIFY(errors[0].contains(pdf));
+        QVERIFY(!Form1->PrintLineups(2, folder.filePath("x.pdf")));  // no such tour
+        QCOMPARE(errors.size(), 3);
+        errors.clear();
+    }
+};
+
+QTEST_MAIN(RoomTest)
+#include "ui_room_test.moc"
