@@ -31,6 +31,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "AboutBox.h"
 #include "ActionHint.h"
 #include "GridCells.h"
 #include "Printing.h"
@@ -130,6 +131,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(Picture("app"));
 
     BuildActions();
+    About = new AboutBox(this);
     BuildToolBar();
 
     PageControlMain = new QTabWidget(this);
@@ -266,6 +268,8 @@ void TForm1::BuildToolBar() {
     add(ShowRoomLineups);
     add(ShowRoomStandings);
     add(AcPrintLineups);
+    divider();
+    add(About->Action);
 }
 
 void TForm1::BuildParamPage() {

@@ -12,6 +12,7 @@
 #include "TourData.h"
 #include "TourPage.h"
 
+class AboutBox;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -51,6 +52,7 @@ public:
     QAction* ChangeForm = nullptr;
     QAction* ChangePage = nullptr;
     QToolBar* ToolBar1 = nullptr;
+    AboutBox* About = nullptr;  // "О программе", F1
 
     // The room: its display window (created on first show) and the printed sheets.
     QAction* AcShowRoom = nullptr;
