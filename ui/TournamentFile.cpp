@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "ActionHint.h"
+#include "DrawChoice.h"
 #include "TourStore.h"
 #include "Unit1.h"
 
@@ -258,6 +259,7 @@ void TTournamentFile::ShowTournament() {
         f.CbNqint->setCurrentIndex(f.CbNqint->findText(QString::number(Nqint)));
         f.SpNques->setValue(Nques);
     }
+    f.GroupBoxDraw->ShowCurrent();
     f.CalcPlayersExecute();
     f.CalcToursExecute();
     const bool started = ToursBuilt > 0;

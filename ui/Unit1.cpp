@@ -343,8 +343,15 @@ void TForm1::BuildParamPage() {
     for (QLabel* label : {LRegPl, LDummy, LTour, LTourDat1, LTourDat2}) figures->addWidget(label);
     figures->addStretch();
 
+    GroupBoxDraw = new TDrawChoice;
+    connect(GroupBoxDraw->Method, &QComboBox::currentIndexChanged, TournamentFile,
+            &TTournamentFile::Commit);
+    auto* left = new QVBoxLayout;
+    left->addWidget(GroupBoxIn);
+    left->addWidget(GroupBoxDraw);
+    left->addStretch();
     auto* page = new QHBoxLayout(TabSheetParam);
-    page->addWidget(GroupBoxIn, 0, Qt::AlignTop);
+    page->addLayout(left);
     page->addWidget(GroupBoxOut, 0, Qt::AlignTop);
     page->addStretch();
 
@@ -380,6 +387,7 @@ void TForm1::ClearAllExecute() {
         CbNqint->setCurrentIndex(1);
         SpNques->setValue(Nques);
     }
+    GroupBoxDraw->ShowCurrent();
     LRegPl->setText("Зарегистрировано игроков: 0");
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
     PaintRule(LDummy, DummiesValid());
@@ -706,6 +714,7 @@ void TForm1::PageChange() {
 void TForm1::ChangeTabularExecute(int tour) {
     if (tour < 1 || tour > ToursBuilt) return;
     TourPages[tour]->ChangeTabular();
+    TournamentFile->Commit();  // the question shown is kept, to resume on it
 }
 
 void TForm1::ShowDistrExecute() {
