@@ -28,8 +28,9 @@ package: build
 	cmake --build build --target package
 
 bench: configure
-	cmake --build build --target bench_draw
+	cmake --build build --target bench_draw bench_display
 	./build/bench/bench_draw
+	./build/bench/bench_display
 
 # The core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
