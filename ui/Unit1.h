@@ -51,6 +51,8 @@ public:
     QAction* ChangeForm = nullptr;
     QAction* ChangePage = nullptr;
     QToolBar* ToolBar1 = nullptr;
+    // Takes back the last tour while none of its answers is marked.
+    QAction* UndoTour = nullptr;
     AboutBox* About = nullptr;  // "О программе", F1
 
     // The room: its display window (created on first show) and the printed sheets.
@@ -104,6 +106,8 @@ public:
     std::function<int(TForm2*)> ExecPlayerDialog;
     std::function<QString()> AskPlayerFileName;  // empty when the operator cancels
     std::function<bool()> ConfirmClose;
+    std::function<bool(int tour)> ConfirmUndoTour;
+    std::function<bool()> ConfirmClearAll;  // asked only while players are registered
     std::function<void(const QString&)> ShowError;
     std::function<bool(QPrinter*)> ExecPrintDialog;  // false when the operator cancels
 
@@ -114,6 +118,7 @@ public:
     void AcOpenFileExecute();
     void OpenPlayerFile(const QString& fileName);
     void BuildTourExecute();
+    void UndoTourExecute();
     void StatisticsExecute();
     void AcSaveResExecute();
     void ChangeResTabExecute();
@@ -150,6 +155,10 @@ private:
     void BuildTourPage(int tour);
     // The names on a distribution tab in view follow a renamed player at once.
     void RedrawShownDistribution();
+    // After a tour starts or goes and after a dialog: the keyboard focus on a control of the
+    // page shown, where it was lost or never set.
+    void FocusWhereUseful();
+    void AdoptPlayerDialog();
 };
 
 extern TForm1* Form1;
