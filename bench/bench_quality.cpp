@@ -4,9 +4,9 @@
 //
 //   bench_quality [seeds [search]]     (10 seeds by default; "search": the search draw only)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     std::printf("Averages over %d seeds; \"most\" and \"seats\" are the worst seed.\n\n", seeds);
     std::printf("| players | draw |");
     for (int c : Checkpoints) std::printf(" %d: ≥2 | %d: ≥3 | %d: most | %d: seats |", c, c, c, c);
-    std::printf(" ms per draw (mean / max) |\n|---|---|");
+    std::printf(" ms per draw, processor (mean / max) |\n|---|---|");
     for (int c = 0; c < 3; ++c) std::printf("---:|---:|---:|---:|");
     std::printf("---:|\n");
     for (int f = 0; f < FieldCount; ++f) {

@@ -36,8 +36,9 @@ int BitsFor(int n) {
 
 // The search's work, counted in players looked at, so that a draw takes about as long at any size
 // and small fields get more moves: about 12 ms of a current desktop's processor at 210 players
-// (bench_draw).
-constexpr long WorkPerDraw = 2'000'000;
+// (bench_draw). A line-up with only one or two pairs left at its worst level is close to shedding
+// that level: it gets up to three times the work. No draw makes more than MostMoves moves.
+constexpr long WorkPerDraw = 2'000'000, MostMoves = 50'000;
 // Moves without a better line-up before the search is shaken.
 constexpr int StagnationMoves = 400;
 
@@ -66,6 +67,8 @@ private:
     void Swap(int p, int q, Cost delta, long move);
     Cost Delta(int p, int q) const;  // the cost's change if p and q swapped teams
     void Shake(long move);
+    // Whether the best line-up has only one or two pairs at its worst meeting level.
+    bool CloseToNextLevel() const;
 
     int players_ = Nplayers, stride_ = Nplayers + 1, teams_ = Nteam + 1;
     int shortBits_ = 0, levelBits_ = 0;  // see Cost
@@ -278,10 +281,12 @@ void SwapSearch::Shake(long move) {
 
 void SwapSearch::Run() {
     if (Nteam < 2 || players_ < 2) return;
-    long lastBest = 0, work = 0;
-    for (long move = 1; work < WorkPerDraw && bestCost_ > floor_; ++move) {
+    const long moves = std::min(MostMoves, WorkPerDraw / players_);
+    const long closeMoves = std::min(MostMoves, 3 * WorkPerDraw / players_);
+    long lastBest = 0;
+    for (long move = 1; bestCost_ > floor_; ++move) {
+        if (move > moves && (move > closeMoves || !CloseToNextLevel())) break;
         const Move best = BestSwap(PickPlayer(), move);
-        work += players_;
         if (best.p != 0) Swap(best.p, best.q, best.delta, move);
         if (cost_ < bestCost_) {
             bestCost_ = cost_;
@@ -292,6 +297,13 @@ void SwapSearch::Run() {
             lastBest = move;
         }
     }
+}
+
+bool SwapSearch::CloseToNextLevel() const {
+    Cost atTop = bestCost_ >> shortBits_;
+    if (atTop == 0) return false;
+    while (atTop >> levelBits_) atTop >>= levelBits_;
+    return atTop <= 2;
 }
 
 void SwapSearch::Write(DistrRow& row) const {
