@@ -37,6 +37,7 @@
 #include "GridCells.h"
 #include "Printing.h"
 #include "RoomDisplay.h"
+#include "TournamentFile.h"
 #include "Unit2.h"
 
 using namespace TourData;
@@ -142,6 +143,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ImageQ = PaintTabPictures();
     setWindowIcon(Picture("app"));
 
+    TournamentFile = new TTournamentFile(this);
     BuildActions();
     About = new AboutBox(this);
     BuildToolBar();
@@ -219,6 +221,11 @@ void TForm1::BuildActions() {
         views->addAction(view);
     }
     ShowRoomLineups->setChecked(true);
+    AcOpenTournament = make("Открыть турнир...", -1, QKeySequence(Qt::CTRL | Qt::Key_O));
+    AcOpenTournament->setIcon(Picture("tournament-open"));
+    AcSaveCopy =
+        make("Сохранить копию турнира...", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    AcSaveCopy->setIcon(Picture("tournament-copy"));
 
     connect(ClearAll, &QAction::triggered, this, [this] {
         if (Nplayers > 0 && !ConfirmClearAll()) return;
@@ -255,6 +262,8 @@ void TForm1::BuildActions() {
     connect(AcPrintStandings, &QAction::triggered, this, &TForm1::AcPrintStandingsExecute);
     connect(this, &TForm1::TournamentChanged, this,
             [this] { AcPrintLineups->setEnabled(ToursBuilt > 0); });
+    connect(AcOpenTournament, &QAction::triggered, TournamentFile, &TTournamentFile::OpenChosen);
+    connect(AcSaveCopy, &QAction::triggered, TournamentFile, &TTournamentFile::SaveCopy);
 }
 
 void TForm1::BuildToolBar() {
@@ -292,6 +301,9 @@ void TForm1::BuildToolBar() {
     add(ShowRoomLineups);
     add(ShowRoomStandings);
     add(AcPrintLineups);
+    divider();
+    add(AcOpenTournament);
+    add(AcSaveCopy);
     divider();
     add(About->Action);
 }
@@ -332,6 +344,8 @@ void TForm1::BuildParamPage() {
     figures->addStretch();
 
     GroupBoxDraw = new TDrawChoice;
+    connect(GroupBoxDraw->Method, &QComboBox::currentIndexChanged, TournamentFile,
+            &TTournamentFile::Commit);
     auto* left = new QVBoxLayout;
     left->addWidget(GroupBoxIn);
     left->addWidget(GroupBoxDraw);
@@ -359,6 +373,8 @@ void TForm1::BuildResultsPage() {
 // ---- parameters ----
 
 void TForm1::ClearAllExecute() {
+    // The old tournament stays in its file; the cleared one gets a file of its own.
+    const bool keptInFile = TournamentFile->Close();
     InitData();
     setWindowTitle("Зельвар");
     BuildTour->setEnabled(false);
@@ -382,6 +398,7 @@ void TForm1::ClearAllExecute() {
     LTourDat1->setText(QStringLiteral("%1 туров; %2 вопросов в туре").arg(Ntour).arg(Nqint));
     LTourDat2->clear();
     ChangeResTabExecute();
+    if (keptInFile) TournamentFile->StartNew();
     emit TournamentChanged();
 }
 
@@ -398,6 +415,7 @@ void TForm1::CalcPlayersExecute() {
         BuildTour->setEnabled(true);
     }
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
+    TournamentFile->Commit();
 }
 
 void TForm1::CalcToursExecute() {
@@ -419,6 +437,7 @@ void TForm1::CalcToursExecute() {
     } else if (NextTourCanStart()) {
         BuildTour->setEnabled(true);
     }
+    TournamentFile->Commit();
 }
 
 // ---- players and files ----
@@ -556,6 +575,7 @@ void TForm1::ChangeResTabExecute() {
         }
         SetCell(grid, 1, r, QString::number(player.Sum));
     }
+    TournamentFile->Commit();  // the standings' order is kept too: it decides ties
 }
 
 // ---- tours ----
@@ -632,11 +652,11 @@ void TForm1::BuildTourPage(int tour) {
     TourGrids[tour] = page->Grid;
     for (int j = 1; j <= Nteam; ++j) TeamButtons[tour][j] = page->Buttons[j];
     connect(page, &TTourPage::TeamPressed, this, &TForm1::PressBtnExecute);
-    connect(page, &TTourPage::Message, this, [this](const QString& text) {
+    connect(page, &TTourPage::Message, this, [this](const QString& text, int timeout) {
         if (text.isEmpty()) {
             statusBar()->clearMessage();
         } else {
-            statusBar()->showMessage(text);
+            statusBar()->showMessage(text, timeout);
         }
     });
     PageControlMain->addTab(page, ImageListMain[3], QStringLiteral("Тур %1").arg(tour));
@@ -663,12 +683,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (ToursBuilt > 0 && !ConfirmClose()) {
+    // Kept in a file, nothing is lost by closing: the tournament is offered again at the next
+    // start.
+    if (ToursBuilt > 0 && !TournamentFile->IsOpen() && !ConfirmClose()) {
         event->ignore();
         return;
     }
     event->accept();
 }
+
+void TForm1::OpenTournament(const QString& file) { TournamentFile->Open(file); }
 
 void TForm1::PageChange() {
     for (int j = 1; j <= Nteam; ++j) TeamTourScore(j, CurTour);
@@ -684,11 +708,13 @@ void TForm1::PageChange() {
         if (!TourSheets[CurTour]->isAncestorOf(QApplication::focusWidget()))
             TourTabs[CurTour]->setFocus();
     }
+    TournamentFile->Commit();
 }
 
 void TForm1::ChangeTabularExecute(int tour) {
     if (tour < 1 || tour > ToursBuilt) return;
     TourPages[tour]->ChangeTabular();
+    TournamentFile->Commit();  // the question shown is kept, to resume on it
 }
 
 void TForm1::ShowDistrExecute() {
