@@ -121,6 +121,8 @@ private slots:
                                     << "Вывести файл со статистикой" << QKeySequence();
         QTest::newRow("AcSaveRes") << "AcSaveRes"
                                    << "Вывести файл с результатами" << QKeySequence();
+        QTest::newRow("AcRoomServer") << "AcRoomServer"
+                                      << "Табло в телефонах" << QKeySequence(Qt::Key_F8);
     }
 
     void actionsCarryHintPictureAndShortcut() {
@@ -131,7 +133,7 @@ private slots:
             {"ClearAll", Form1->ClearAll},     {"AddPlayer", Form1->AddPlayer},
             {"EditPlayer", Form1->EditPlayer}, {"AcOpenFile", Form1->AcOpenFile},
             {"BuildTour", Form1->BuildTour},   {"Statistics", Form1->Statistics},
-            {"AcSaveRes", Form1->AcSaveRes}};
+            {"AcSaveRes", Form1->AcSaveRes},   {"AcRoomServer", Form1->AcRoomServer}};
         QAction* action = actions.value(name);
         QCOMPARE(action->text(), hint);
         QCOMPARE(action->shortcut(), shortcut);
@@ -155,11 +157,11 @@ private slots:
                 QVERIFY(!button->autoRaise());
             }
         }
-        const QList<QAction*> expected{Form1->AddPlayer, Form1->EditPlayer, Form1->AcOpenFile,
-                                       Form1->ClearAll,  Form1->BuildTour,  Form1->Statistics,
-                                       Form1->AcSaveRes};
+        const QList<QAction*> expected{Form1->AddPlayer, Form1->EditPlayer,  Form1->AcOpenFile,
+                                       Form1->ClearAll,  Form1->BuildTour,   Form1->Statistics,
+                                       Form1->AcSaveRes, Form1->AcRoomServer};
         QCOMPARE(buttons, expected);
-        QCOMPARE(separators, 4);
+        QCOMPARE(separators, 6);
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));
     }
 

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -29,6 +30,7 @@
 #include <filesystem>
 
 #include "ActionHint.h"
+#include "RoomServer.h"
 #include "Unit2.h"
 
 using namespace TourData;
@@ -163,6 +165,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     ShowError = [this](const QString& text) { QMessageBox::critical(this, "Ошибка", text); };
+    AskRoomServerPort = [this](int busyPort) {
+        bool ok = false;
+        const int port = QInputDialog::getInt(this, "Табло в телефонах",
+                                              "Другой порт для страницы игроков:", busyPort + 1,
+                                              1024, 65535, 1, &ok);
+        return ok ? port : 0;
+    };
+    roomServer = new RoomServer(this);
 
     for (int i = 0; i < MainPictureCount; ++i) ImageListMain.append(QIcon());
     for (const TPicture& picture : MainPictures)
@@ -192,7 +202,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     SpeedPLUS->setIconSize(QSize(GlyphSide, GlyphSide));
     SpeedPLUS->hide();
 
-    statusBar();
+    roomServerAddress = new QLabel;
+    roomServerAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addPermanentWidget(roomServerAddress);
+    ShowRoomServerState();
     resize(962, 471);
     ClearAllExecute();
 }
@@ -221,6 +234,9 @@ void TForm1::BuildActions() {
     PressBtn = make(QString(), -1);
     ChangeForm = make(QString(), -1);
     ChangePage = make(QString(), -1);
+    AcRoomServer = make("Табло в телефонах", -1, Qt::Key_F8);
+    AcRoomServer->setIcon(Picture("phones"));
+    AcRoomServer->setCheckable(true);
 
     connect(ClearAll, &QAction::triggered, this, &TForm1::ClearAllExecute);
     connect(AddPlayer, &QAction::triggered, this, &TForm1::AddPlayerExecute);
@@ -237,6 +253,7 @@ void TForm1::BuildActions() {
     // PressBtn has no team of its own to press: the team buttons call its handler directly.
     connect(ChangeForm, &QAction::triggered, this, &TForm1::ChangeFormExecute);
     connect(ChangePage, &QAction::triggered, this, &TForm1::PageChange);
+    connect(AcRoomServer, &QAction::triggered, this, &TForm1::AcRoomServerExecute);
 }
 
 void TForm1::BuildToolBar() {
@@ -268,6 +285,8 @@ void TForm1::BuildToolBar() {
     divider();
     add(Statistics);
     add(AcSaveRes);
+    divider();
+    add(AcRoomServer);
 }
 
 void TForm1::BuildParamPage() {
@@ -765,4 +784,42 @@ void TForm1::PressBtnExecute(int team) {
     SetCell(TourGrids[t], 1, team, answered ? "+" : "0");
     ToggleAnswer(team, t, k);
     SetCell(TourGrids[t], 1, Nteam + 1, QString::number(QValue[q]));
+}
+
+// ---- the players' web page ----
+
+bool TForm1::StartRoomServer(quint16 port) {
+    QString error;
+    const bool started = roomServer->Start(port, error);
+    if (!started) ShowError("Табло в телефонах не включено: " + error);
+    ShowRoomServerState();
+    return started;
+}
+
+void TForm1::StopRoomServer() {
+    roomServer->Stop();
+    ShowRoomServerState();
+}
+
+QString TForm1::RoomServerUrl() const { return roomServer->Url(); }
+
+void TForm1::AcRoomServerExecute(bool on) {
+    if (!on) {
+        StopRoomServer();
+        return;
+    }
+    quint16 port = RoomServer::SavedPort();
+    while (!StartRoomServer(port)) {
+        port = static_cast<quint16>(AskRoomServerPort(port));
+        if (port == 0) return;
+    }
+    RoomServer::SavePort(port);
+}
+
+void TForm1::ShowRoomServerState() {
+    const QSignalBlocker blocker(AcRoomServer);
+    AcRoomServer->setChecked(roomServer->IsServing());
+    roomServerAddress->setText(roomServer->IsServing()
+                                   ? QStringLiteral("Табло в телефонах: %1").arg(RoomServerUrl())
+                                   : QString());
 }

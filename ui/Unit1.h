@@ -20,6 +20,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+class RoomServer;
 class TForm2;
 
 // Where ButtonLayout puts a team's answer button, in the coordinates of the tour's client area.
@@ -50,6 +51,7 @@ public:
     QAction* PressBtn = nullptr;
     QAction* ChangeForm = nullptr;
     QAction* ChangePage = nullptr;
+    QAction* AcRoomServer = nullptr;  // the players' web page on and off
     QToolBar* ToolBar1 = nullptr;
 
     QTabWidget* PageControlMain = nullptr;
@@ -95,6 +97,7 @@ public:
     std::function<QString()> AskPlayerFileName;  // empty when the operator cancels
     std::function<bool()> ConfirmClose;
     std::function<void(const QString&)> ShowError;
+    std::function<int(int busyPort)> AskRoomServerPort;  // another port, 0 when cancelled
 
     // Handlers.
     void ClearAllExecute();
@@ -115,6 +118,12 @@ public:
     void PageChange();
     TButtonPlace ButtonLayout(int team) const;
 
+    // The players' web page: serves it on `port` (0: any free one), says why not when it cannot.
+    bool StartRoomServer(quint16 port);
+    void StopRoomServer();
+    QString RoomServerUrl() const;  // the page's address for the phones; empty while off
+    void AcRoomServerExecute(bool on);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -132,6 +141,10 @@ private:
     // The names on a distribution tab in view follow a renamed player at once.
     void RedrawShownDistribution();
     void ShowAnswerState(QToolButton* button, bool answered);
+    void ShowRoomServerState();
+
+    RoomServer* roomServer = nullptr;
+    QLabel* roomServerAddress = nullptr;  // in the status bar
 };
 
 extern TForm1* Form1;

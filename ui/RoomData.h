@@ -1,0 +1,11 @@
+// What the players' web page shows, read from the core's tables: the newest tour's line-ups and
+// the standings, as UTF-8 JSON.
+#pragma once
+
+#include <QByteArray>
+
+// {"tour": n, "tours": total,
+//  "teams": [{"team": j, "players": [name, ...]}, ...],             the newest tour, by team
+//  "standings": [{"place": p, "name": name, "sum": s, "r": r}, ...]}  by place
+// Brings the players' totals and places up to date first, as the results page does.
+QByteArray RoomDataJson();
