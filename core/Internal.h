@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +21,21 @@ std::uint32_t RandomBelow(std::uint32_t n);
 // BestToFront with the players' totals read through `sum`, for callers whose totals do not fit
 // in a player's byte.
 void BestToFrontBy(std::uint8_t* members, int n, const std::function<unsigned(int)>& sum);
+
+// UTF-8 checked byte by byte (Names.cpp), so that a stream of any length can be judged without
+// keeping it.
+class Utf8Check {
+public:
+    void Feed(char c);
+    bool Valid() const { return valid_; }         // no byte so far broke the rules
+    bool Complete() const { return need_ == 0; }  // no character left half-way
+private:
+    unsigned need_ = 0;
+    unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next continuation byte
+    bool valid_ = true;
+};
+// The length of the valid UTF-8 character at the start of `text`; 0 when none starts there.
+std::size_t Utf8SequenceAt(std::string_view text);
 
 // Files (OutputFile.cpp). Every file failure is a FileError whose what() names the file and the
 // cause, ready to be shown to the operator as it stands.
@@ -37,6 +53,10 @@ FileError MakeFileError(const std::string& what, const std::filesystem::path& fi
 // Writes the lines, each ended by CR LF, to a temporary file beside `file` and renames it over
 // `file` only when all of it is on disk. On failure the old file stays as it was.
 void WriteTextFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+// Writes dir/"zelvar.css", the report's style sheet, unless something by that name is already
+// there (StyleSheet.cpp).
+void WriteStyleSheetIfMissing(const std::filesystem::path& dir);
 
 // A name made safe inside HTML text: & < > " become entities.
 std::string HtmlEscaped(const std::string& text);

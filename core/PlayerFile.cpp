@@ -1,5 +1,7 @@
 // The player list file: one player per line, the name optionally followed by a space and the
 // starting count.
+#include <iconv.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -69,31 +71,19 @@ std::optional<std::uint32_t> ParseUnsigned(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t SequenceLength(char lead) {
-    const auto b = static_cast<unsigned char>(lead);
-    if (b >= 0xF0 && b <= 0xF7) return 4;
-    if (b >= 0xE0) return 3;
-    if (b >= 0xC0) return 2;
-    return 1;
-}
-
-// Cuts a line to 255 bytes without splitting a UTF-8 character: a character that would not fit
-// whole is left out. `line` holds the first 256 bytes at most, enough to see where the cut falls.
-void CutLine(std::string& line) {
+// Cuts a line of valid UTF-8 to 255 bytes without splitting a character: a character that would
+// not fit whole is left out. `line` holds the first 256 bytes at most, enough to see where the cut
+// falls.
+void CutUtf8Line(std::string& line) {
     if (line.size() <= MaxLineBytes) return;
     std::size_t cut = MaxLineBytes;
-    if (IsContinuation(line[cut])) {
-        std::size_t lead = cut - 1;
-        while (lead > 0 && cut - lead < 4 && IsContinuation(line[lead])) --lead;
-        if (SequenceLength(line[lead]) > cut - lead) cut = lead;
-    }
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
     line.resize(cut);
 }
 
 // Splits the bytes of a player file into lines. Fed chunk by chunk, it keeps only what a line
-// can hold, so a huge file costs no memory; it stops at Ctrl-Z and at the 256th line.
+// can hold, so a huge file costs no memory; it stops at Ctrl-Z and at the 256th line. Meanwhile
+// it checks whether all it read is valid UTF-8.
 class LineSplitter {
 public:
     // False once nothing more is to be read: Ctrl-Z, or more lines than players can be.
@@ -104,6 +94,7 @@ public:
                 stopped_ = true;
                 return false;
             }
+            utf8_.Feed(c);
             if (afterCr_) {
                 afterCr_ = false;
                 if (c == '\n') continue;
@@ -127,11 +118,12 @@ public:
 
     bool TooManyLines() const { return lines_.size() > MaxPlayers; }
     bool Stopped() const { return stopped_; }
-    const std::vector<std::string>& Lines() const { return lines_; }
+    bool ValidUtf8() const { return utf8_.Valid() && utf8_.Complete(); }
+    // Up to 256 bytes of each line, as read.
+    std::vector<std::string>& Lines() { return lines_; }
 
 private:
     void EndLine() {
-        CutLine(current_);
         lines_.push_back(std::move(current_));
         current_.clear();
         inLine_ = false;
@@ -139,7 +131,48 @@ private:
 
     std::vector<std::string> lines_;
     std::string current_;
+    detail::Utf8Check utf8_;
     bool inLine_ = false, afterCr_ = false, stopped_ = false;
+};
+
+// Converts Windows-1251 text to UTF-8. The one byte the code page leaves undefined (0x98) becomes
+// U+FFFD.
+class FromWindows1251 {
+public:
+    explicit FromWindows1251(const std::filesystem::path& file)
+        : cd_(::iconv_open("UTF-8", "WINDOWS-1251")) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            throw detail::MakeFileError(
+                "Не удалось прочитать файл", file,
+                "он не в кодировке UTF-8, а перекодировать его из Windows-1251 система не может");
+        }
+    }
+    ~FromWindows1251() { ::iconv_close(cd_); }
+    FromWindows1251(const FromWindows1251&) = delete;
+    FromWindows1251& operator=(const FromWindows1251&) = delete;
+
+    // One line of at most 255 bytes: the buffer holds all of it converted.
+    std::string operator()(std::string_view text) const {
+        std::string converted;
+        char buffer[3 * MaxLineBytes];  // a Windows-1251 character takes at most 3 bytes in UTF-8
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        while (inLeft > 0) {
+            char* out = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const bool whole =
+                ::iconv(cd_, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
+            converted.append(buffer, out);
+            if (whole || errno != EILSEQ) break;
+            converted += "\xEF\xBF\xBD";
+            ++in;
+            --inLeft;
+        }
+        return converted;
+    }
+
+private:
+    iconv_t cd_;
 };
 
 }  // namespace
@@ -163,7 +196,7 @@ void ParsePlayerLine(std::string& line, std::uint8_t& t0) {
     line.resize(space);
 }
 
-void LoadPlayerFile(const std::filesystem::path& file) {
+FileEncoding LoadPlayerFile(const std::filesystem::path& file) {
     using detail::MakeFileError;
     // A device or a pipe may never end or never answer: only a file on disk is read.
     std::error_code statusError;
@@ -194,13 +227,28 @@ void LoadPlayerFile(const std::filesystem::path& file) {
                                 std::to_string(MaxPlayers));
     }
 
+    // A file that is not valid UTF-8 is taken for the Windows code page of Russian lists; its
+    // lines are cut as read, a byte per character, and converted before they are split.
+    const FileEncoding encoding =
+        splitter.ValidUtf8() ? FileEncoding::Utf8 : FileEncoding::Windows1251;
+    if (encoding == FileEncoding::Utf8) {
+        for (std::string& line : splitter.Lines()) CutUtf8Line(line);
+    } else {
+        const FromWindows1251 convert(file);
+        for (std::string& line : splitter.Lines()) {
+            if (line.size() > MaxLineBytes) line.resize(MaxLineBytes);
+            line = convert(line);
+        }
+    }
+
     // Read whole and without error: only now the old list is replaced.
     Nplayers = 0;
-    for (std::string name : splitter.Lines()) {
+    for (std::string& name : splitter.Lines()) {
         std::uint8_t t0 = 0;
         ParsePlayerLine(name, t0);
         RegisterPlayer(name, t0);
     }
+    return encoding;
 }
 
 }  // namespace TourData

@@ -153,6 +153,7 @@ void WriteResultsHtml(const std::filesystem::path& dir) {
     lines.push_back("</BODY>");
     lines.push_back("</html>");
     detail::WriteTextFile(dir / "tmp.html", lines);
+    detail::WriteStyleSheetIfMissing(dir);
 }
 
 }  // namespace TourData

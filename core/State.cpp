@@ -131,14 +131,14 @@ bool RegisterPlayer(const std::string& name, std::uint8_t t0) {
     ++Nplayers;
     Players[Nplayers].Place = Nplayers;
     Players[Nplayers].T0 = t0;
-    Players[Nplayers].Name = name;
+    Players[Nplayers].Name = CleanName(name);
     return true;
 }
 
 void UpdatePlayer(int k, const std::string& name, std::uint8_t t0) {
     if (k < 1 || k > Nplayers) return;
     Players[k].T0 = t0;
-    Players[k].Name = name;
+    Players[k].Name = CleanName(name);
 }
 
 }  // namespace TourData

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace TourData {
 
 constexpr int MaxTeams = 35, MaxTours = 26, MaxPlayers = 255, MaxQuestions = 255;
+constexpr std::size_t MaxNameBytes = 255;
 
 struct TPlayer {
     std::string Name;  // UTF-8, at most 255 bytes
@@ -47,6 +49,11 @@ int TourLength(int tour);  // Nqint, or Nqint + 1 in a long tour
 int QuestionsBefore(int tour);
 std::uint16_t QuestionIndex(int tour, int k);
 char MarkChar(int team, int q);
+// A name as the tables keep it: every byte below 32 (line breaks, tabs, NUL) becomes a space, a
+// byte that starts no valid UTF-8 character becomes U+FFFD, and the name is cut to MaxNameBytes
+// before the first character that would not fit whole. RegisterPlayer and UpdatePlayer store
+// names through it.
+std::string CleanName(std::string_view name);
 bool RegisterPlayer(const std::string& name,
                     std::uint8_t t0);  // false, and nothing changes, when full
 void UpdatePlayer(int k, const std::string& name, std::uint8_t t0);
@@ -70,7 +77,10 @@ void BestToFront(std::uint8_t* members, int n);
 // files: a failure throws an exception derived from std::exception whose what() names the file
 // and the cause
 void ParsePlayerLine(std::string& line, std::uint8_t& t0);
-void LoadPlayerFile(const std::filesystem::path& file);
+// How a player file was read: as UTF-8 or, when it is not valid UTF-8, as Windows-1251 (the
+// Russian code page such lists are often saved in).
+enum class FileEncoding : std::uint8_t { Utf8, Windows1251 };
+FileEncoding LoadPlayerFile(const std::filesystem::path& file);
 void WriteResultsHtml(const std::filesystem::path& dir = ".");  // dir/"tmp.html"
 void WriteResultsCsv(const std::filesystem::path& dir = ".");   // dir/"out.csv"
 void WriteStatistics(const std::filesystem::path& dir = ".");   // dir/"analys.txt"

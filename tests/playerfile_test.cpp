@@ -12,6 +12,7 @@
 #include "temp_dir.h"
 
 using namespace TourData;
+using namespace std::string_literals;
 
 namespace {
 
@@ -96,6 +97,7 @@ struct LoadCase {
     const char* label;
     std::string bytes;
     Roster players;
+    FileEncoding encoding = FileEncoding::Utf8;
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.label; }
@@ -107,14 +109,17 @@ TEST_P(LoadPlayerFileTest, ReadsOnePlayerPerLine) {
     TempDir dir;
     WriteBytes(dir / "players.txt", c.bytes);
     InitData();
-    LoadPlayerFile(dir / "players.txt");
+    EXPECT_EQ(LoadPlayerFile(dir / "players.txt"), c.encoding);
     EXPECT_EQ(CurrentRoster(), c.players);
     for (int i = 1; i <= Nplayers; ++i) EXPECT_EQ(Players[i].Place, i);
 }
 
-const std::string Ya = "я";     // two bytes
-const std::string Euro = "€";   // three bytes
-const std::string Smile = "😀";  // four bytes
+const std::string Ya = "я";           // two bytes
+const std::string Euro = "€";         // three bytes
+const std::string Smile = "😀";        // four bytes
+const std::string YaCp1251 = "\xDF";  // "Я" in Windows-1251
+const std::string Replacement = "\xEF\xBF\xBD";
+constexpr FileEncoding Cp1251 = FileEncoding::Windows1251;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadPlayerFileTest,
@@ -157,9 +162,38 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ThreeByteCharacterEndingAtTheCut", Repeat(Euro, 100), {{Repeat(Euro, 85), 0}}},
         LoadCase{
             "FourByteCharacterNotSplit", "a" + Repeat(Smile, 80), {{"a" + Repeat(Smile, 63), 0}}},
-        LoadCase{"StrayContinuationBytesCutAt255",
+        // Control bytes become spaces once the line is split: a tab still does not separate.
+        LoadCase{"ControlBytesBecomeSpaces",
+                 "Н\0ль 1\r\nТаб\t2\r\n\x1b[1mЖирный\x7f 3"s,
+                 {{"Н ль", 1}, {"Таб 2", 0}, {" [1mЖирный\x7f", 3}}},
+        // Anything that is not valid UTF-8 is read as Windows-1251, the whole file alike.
+        LoadCase{"Windows1251",
+                 "\xC8\xE2\xE0\xED\xEE\xE2 12\r\n\xB8\xEB\xEA\xE0",
+                 {{"Иванов", 12}, {"ёлка", 0}},
+                 Cp1251},
+        LoadCase{"OneBrokenByteMakesTheWholeFileWindows1251",
+                 "Я 1\r\n\xDF 2",
+                 {{"Р\xD0\x87", 1}, {"Я", 2}},  // the two bytes of "Я" as Windows-1251: "РЇ"
+                 Cp1251},
+        LoadCase{"Utf8CutShortAtTheEndIsWindows1251", "\xD0", {{"Р", 0}}, Cp1251},
+        LoadCase{"OverlongUtf8IsWindows1251", "\xC0\xAF", {{"АЇ", 0}}, Cp1251},
+        LoadCase{"UndefinedWindows1251ByteIsReplaced",
+                 "\xDF\x98\xDF",
+                 {{"Я" + Replacement + "Я", 0}},
+                 Cp1251},
+        // The line is cut at 255 bytes as read, then its name at 255 bytes of UTF-8.
+        LoadCase{"Windows1251NumberWithinTheLineIsKept",
+                 Repeat(YaCp1251, 200) + " 7",
+                 {{Repeat("Я", 127), 7}},
+                 Cp1251},
+        LoadCase{"Windows1251NumberPastTheCutIsLost",
+                 Repeat(YaCp1251, 255) + " 7",
+                 {{Repeat("Я", 127), 0}},
+                 Cp1251},
+        LoadCase{"StrayContinuationBytesAreWindows1251",
                  std::string(300, '\x80'),
-                 {{std::string(255, '\x80'), 0}}}),
+                 {{Repeat("Ђ", 127), 0}},
+                 Cp1251}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.label); });
 
 TEST(LoadPlayerFile, ReadsTheSampleFile) {
@@ -172,6 +206,14 @@ TEST(LoadPlayerFile, ReadsTheSampleFile) {
                              {"Козлов", 16},
                              {"Орлов", 44},
                              {"Белов -5", 0}};
+    EXPECT_EQ(CurrentRoster(), expected);
+}
+
+TEST(LoadPlayerFile, ReadsAWindows1251File) {
+    InitData();
+    EXPECT_EQ(LoadPlayerFile(TEST_DATA_DIR "/players_cp1251.txt"), FileEncoding::Windows1251);
+    const Roster expected = {{"Иванов", 12},     {"Петров Пётр", 0}, {"Ёлкин ", 3},
+                             {"№1 Смирнов", 16}, {"Евро €", 7},      {"Кривой\xEF\xBF\xBD", 5}};
     EXPECT_EQ(CurrentRoster(), expected);
 }
 

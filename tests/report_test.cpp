@@ -84,7 +84,32 @@ TEST(ShortTournament, WritesTheThreeFilesByteForByte) {
     EXPECT_EQ(ReadBytes(dir / "tmp.html"), Fixture("short_tmp.html"));
     EXPECT_EQ(ReadBytes(dir / "out.csv"), Fixture("short_out.csv"));
     EXPECT_EQ(ReadBytes(dir / "analys.txt"), Fixture("short_analys.txt"));
-    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"analys.txt", "out.csv", "tmp.html"}));
+    EXPECT_EQ(FilesIn(dir.path()),
+              (std::vector<std::string>{"analys.txt", "out.csv", "tmp.html", "zelvar.css"}));
+}
+
+TEST(StyleSheet, WrittenBesideTheReportOnceAndNeverOverwritten) {
+    SetUpShortTournament();
+    TempDir dir;
+    WriteResultsHtml(dir.path());
+    const std::string written = ReadBytes(dir / "zelvar.css");
+    EXPECT_NE(written.find("td {"), std::string::npos) << written;
+    EXPECT_NE(written.find("@media print"), std::string::npos) << written;
+
+    // The organiser's own sheet stays as he made it, through any number of reports.
+    const std::string own = "td { color: green; }\n";
+    WriteBytes(dir / "zelvar.css", own);
+    WriteResultsHtml(dir.path());
+    WriteResultsHtml(dir.path());
+    EXPECT_EQ(ReadBytes(dir / "zelvar.css"), own);
+
+    // So does a link to a sheet kept elsewhere, even one whose target is gone.
+    TempDir linked;
+    std::filesystem::create_symlink(linked / "shared.css", linked / "zelvar.css");
+    WriteResultsHtml(linked.path());
+    EXPECT_TRUE(std::filesystem::is_symlink(linked / "zelvar.css"));
+    EXPECT_FALSE(std::filesystem::exists(linked / "shared.css"));
+    EXPECT_EQ(FilesIn(linked.path()), (std::vector<std::string>{"tmp.html", "zelvar.css"}));
 }
 
 TEST(ShortTournament, ReportLeavesPlainSumsFreshRatingsAndPlaces) {
@@ -238,17 +263,32 @@ TEST(ResultsReport, EscapesMarkupInNames) {
     }
 }
 
-TEST(TableExport, QuotesNamesThatWouldBreakTheColumns) {
+TEST(TableExport, NamesNeitherBreakTheColumnsNorRunAsFormulas) {
     const struct {
         std::string name, field;
     } cases[] = {
-        {"Иванов;Петров", "\"Иванов;Петров\""}, {"Иван \"Грозный\"", "\"Иван \"\"Грозный\"\"\""},
-        {"две\r\nстроки", "\"две\r\nстроки\""}, {"одна\nстрока", "\"одна\nстрока\""},
+        {"Иванов;Петров", "\"Иванов;Петров\""},
+        {"Иван \"Грозный\"", "\"Иван \"\"Грозный\"\"\""},
+        // a line break never reaches the files: registering made it a space
+        {"две\r\nстроки", "две  строки"},
+        {"одна\nстрока", "одна строка"},
         {"Иванов, Пётр", "Иванов, Пётр"},
+        {"=HYPERLINK(\"http://x\";\"Жми\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"Жми\"\")\""},
+        {"=1+1", "'=1+1"},
+        {"+7 (900) 000", "'+7 (900) 000"},
+        {"-Иванов", "'-Иванов"},
+        {"@SUM(1+1)", "'@SUM(1+1)"},
+        {"Иванов=Петров", "Иванов=Петров"},
+        {" =1+1", " =1+1"},
+        {"'=1+1", "'=1+1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        ReportOfOneTeam({c.name, "Второй"}, {0, 0});
+        const std::string html = ReportOfOneTeam({c.name, "Второй"}, {0, 0});
+        if (c.name.find_first_of("&<>\"") ==
+            std::string::npos) {  // the report shows names as stored
+            EXPECT_NE(html.find("<b>" + CleanName(c.name) + "</b>"), std::string::npos);
+        }
         TempDir dir;
         WriteResultsCsv(dir.path());
         WriteStatistics(dir.path());

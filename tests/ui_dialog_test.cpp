@@ -1,6 +1,8 @@
 // The player dialog driven through its fields as the operator does: shown without a modal loop,
 // keys sent to the fields, the exchange variables and the dialog's result read afterwards.
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -251,7 +253,7 @@ private slots:
         QCOMPARE(unsigned(DlgSel), 0u);
     }
 
-    void nameCutAtWholeCharacter_data() {
+    void nameCleaned_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         const QString a252(252, 'a'), a253(253, 'a'), a255(255, 'a');
@@ -264,25 +266,43 @@ private slots:
         QTest::newRow("three-byte character straddling 255 dropped") << a253 + "€" << a253;
         QTest::newRow("four-byte character straddling 255 dropped")
             << a252 + QString::fromUtf8("\xF0\x9F\x98\x80") << a252;
+        QTest::newRow("line break") << "Иванов\nПётр"
+                                    << "Иванов Пётр";
+        QTest::newRow("CR LF") << "Иванов\r\nПётр"
+                               << "Иванов  Пётр";
+        QTest::newRow("tab") << "Иванов\tПётр"
+                             << "Иванов Пётр";
+        QTest::newRow("NUL") << QString("Иванов") + QChar(0) + "Пётр"
+                             << "Иванов Пётр";
+        QTest::newRow("line break past the limit") << a255 + "\n" << a255;
     }
-    void nameCutAtWholeCharacter() {
+    void nameCleaned() {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         ShowDialog(true);
         Form2->EditPlayName->setText(typed);
         QTest::keyClick(Form2->EditPlayName, Qt::Key_Return);
-        QVERIFY(DlgName.size() <= 255);
         QCOMPARE(DlgName, Utf8(kept));
     }
 
+    // Pasted from a list, a name can bring its line break along.
+    void pastedLineBreakBecomesASpace() {
+        ShowDialog(true);
+        QGuiApplication::clipboard()->setText("Иванов\nПётр\n");
+        Form2->EditPlayName->paste();
+        QTest::keyClick(Form2->EditPlayName, Qt::Key_Return);
+        QCOMPARE(DlgName, Utf8("Иванов Пётр "));
+    }
+
+    // A name stored with broken bytes shows them as U+FFFD; confirmed unchanged, it stays as it
+    // is.
     void unchangedNameKeepsItsBytes() {
-        // A name loaded from a file in another encoding: not valid UTF-8.
-        const std::string legacy = "\xCF\xE5\xF2\xF0\xEE\xE2";
-        QVERIFY(TourData::RegisterPlayer(legacy, 2));
+        QVERIFY(TourData::RegisterPlayer("\xCF\xE5\xF2", 2));
         ShowDialog(false);
+        QCOMPARE(Form2->EditPlayName->text(), QString(3, QChar::ReplacementCharacter));
         QTest::keyClick(Form2->SpinT0, Qt::Key_Up);
         QTest::keyClick(Form2->SpinT0, Qt::Key_Return);
-        QCOMPARE(DlgName, legacy);
+        QCOMPARE(DlgName, TourData::Players[1].Name);
         QCOMPARE(unsigned(DlgT0), 3u);
         QCOMPARE(unsigned(DlgSel), 1u);
 

@@ -426,6 +426,22 @@ private slots:
         QCOMPARE(Cell(Form1->StringGridRez, 2, 22), QString("Цветкова"));
     }
 
+    // A list saved in the Windows code page loads readable, and the status bar says how it was
+    // read until the next list is loaded.
+    void loadWindows1251PlayerFile() {
+        Form1->OpenPlayerFile(TEST_DATA_DIR "/players_cp1251.txt");
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QCOMPARE(Nplayers, 6);
+        QCOMPARE(Cell(Form1->StringGridRez, 2, 1), QString("Иванов"));
+        QCOMPARE(Form1->statusBar()->currentMessage(),
+                 "Файл " + QDir::toNativeSeparators(TEST_DATA_DIR "/players_cp1251.txt") +
+                     " прочитан в кодировке Windows-1251");
+
+        Form1->OpenPlayerFile(TEST_DATA_DIR "/players22.txt");
+        QCOMPARE(Nplayers, 22);
+        QCOMPARE(Form1->statusBar()->currentMessage(), QString());
+    }
+
     void openCancelledChangesNothing() {
         AddPlayers(2);
         int asked = 0;

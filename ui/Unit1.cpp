@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -30,6 +30,7 @@
 #include <filesystem>
 
 #include "ActionHint.h"
+#include "GridCells.h"
 #include "RoomServer.h"
 #include "Unit2.h"
 
@@ -40,10 +41,8 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QColor RuleFailsColour(166, 202, 240);  // sky blue
-const QString Separator = QStringLiteral("---------------------------------");
 constexpr int MinButtonSide = 16;
 constexpr int GlyphSide = 64;
-constexpr int MaxTeamsPerColumnView = 15;  // above it the distribution shows two teams a column
 
 // Where each picture of the main image list sits; the indices are the ones the actions and pages
 // refer to, the other slots stay empty.
@@ -92,58 +91,10 @@ void PaintRule(QLabel* label, bool holds) {
     label->setAutoFillBackground(true);
 }
 
-// Grid cell (c, r) counted with the fixed row and column: the fixed row is the horizontal header,
-// the fixed column (present while the vertical header is shown) the vertical header.
-void SetCell(QTableWidget* grid, int c, int r, const QString& text) {
-    const int fixedColumns = grid->verticalHeader()->isHidden() ? 0 : 1;
-    if (r == 0) {
-        if (c >= fixedColumns)
-            grid->setHorizontalHeaderItem(c - fixedColumns, new QTableWidgetItem(text));
-        return;
-    }
-    if (c < fixedColumns) {
-        grid->setVerticalHeaderItem(r - 1, new QTableWidgetItem(text));
-        return;
-    }
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    grid->setItem(r - 1, c - fixedColumns, item);
-}
-
-// Empties every cell, headers included, and gives the headers blank items so that no row or
-// column numbers show where a fixed cell is empty.
-void ResetGrid(QTableWidget* grid, int columns, int rows) {
-    grid->clear();
-    grid->setColumnCount(columns);
-    grid->setRowCount(rows);
-    for (int c = 0; c < columns; ++c) grid->setHorizontalHeaderItem(c, new QTableWidgetItem());
-    for (int r = 0; r < rows; ++r) grid->setVerticalHeaderItem(r, new QTableWidgetItem());
-}
-
-QTableWidget* NewGrid(QWidget* parent) {
-    auto* grid = new QTableWidget(parent);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Nothing to edit in the cells: Tab moves on to the next control (the answer buttons)
-    // instead of keeping the focus inside the grid.
-    grid->setTabKeyNavigation(false);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->verticalHeader()->setHighlightSections(false);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    return grid;
-}
-
 // What starting the next tour needs, the same test the core makes before it starts one; a tour
 // without teams has nothing to show.
 bool NextTourCanStart() {
     return DummiesValid() && ToursValid() && ToursBuilt < Ntour && Nteam > 0;
-}
-
-QString TeamCaption(int team) { return QStringLiteral("Команда %1").arg(team); }
-
-QString QuestionLabel(int q, int team, bool shortForm) {
-    const QString prefix =
-        shortForm ? (q < 10 ? "Вопр. 0" : "Вопр. ") : (q < 10 ? "Вопрос 0" : "Вопрос ");
-    return prefix + QString::number(q) + " : " + QChar::fromLatin1(MarkChar(team, q));
 }
 
 QString FullPath(const char* fileName) {
@@ -453,8 +404,9 @@ void TForm1::AcOpenFileExecute() {
 void TForm1::OpenPlayerFile(const QString& fileName) {
     // Loading replaces the player list, which the draws of started tours refer to.
     if (ToursBuilt > 0) return;
+    FileEncoding encoding = FileEncoding::Utf8;
     try {
-        LoadPlayerFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
+        encoding = LoadPlayerFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
     } catch (const std::exception& error) {
         ShowError(QString::fromUtf8(error.what()));
         // A read error part-way leaves the lines read so far as the player list: show the
@@ -462,6 +414,14 @@ void TForm1::OpenPlayerFile(const QString& fileName) {
         CalcPlayersExecute();
         ChangeResTabExecute();
         return;
+    }
+    // Names that look wrong after loading are explained: the file was not UTF-8.
+    if (encoding == FileEncoding::Windows1251) {
+        statusBar()->showMessage(
+            QStringLiteral("Файл %1 прочитан в кодировке Windows-1251")
+                .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+    } else {
+        statusBar()->clearMessage();
     }
     CalcPlayersExecute();
     PageChange();
@@ -545,58 +505,20 @@ void TForm1::BuildTourExecute() {
 }
 
 void TForm1::BuildTourPage(int tour) {
-    auto* page = new QWidget;
+    auto* page = new TTourPage(tour, ImageQ, SpeedMINUS->icon(), SpeedPLUS->icon());
+    TourPages[tour] = page;
     TourSheets[tour] = page;
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->setSpacing(0);
-
-    auto* tabs = new QTabBar(page);
-    TourTabs[tour] = tabs;
-    tabs->setProperty("Tag", tour);
-    tabs->setExpanding(false);
-    tabs->addTab(ImageQ.value(0), QStringLiteral("Распределение в туре %1").arg(tour));
-    for (int k = 1; k <= TourLength(tour); ++k) {
-        const int q = QuestionIndex(tour, k);
-        tabs->addTab(ImageQ.value(k), (q < 10 ? "Вопрос № 0" : "Вопрос № ") + QString::number(q));
-    }
-
-    // The client sits in a scroll area: where the window is too low for the placed buttons, the
-    // lowest ones can still be scrolled to instead of being cut off.
-    auto* scroller = new QScrollArea(page);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    auto* client = new QWidget;
-    TourClients[tour] = client;
-    scroller->setWidget(client);
-    pageLayout->addWidget(tabs);
-    pageLayout->addWidget(scroller, 1);
-    auto* clientLayout = new QHBoxLayout(client);
-    clientLayout->setContentsMargins(0, 0, 0, 0);
-    TourGrids[tour] = NewGrid(client);
-    clientLayout->addWidget(TourGrids[tour]);
-
+    TourTabs[tour] = page->Tabs;
+    TourClients[tour] = page->Client;
+    TourGrids[tour] = page->Grid;
     for (int j = 1; j <= Nteam; ++j) {
-        auto* button = new QToolButton(client);
-        TeamButtons[tour][j] = button;
-        button->setProperty("Tag", j);
-        button->setCheckable(true);
-        button->setText(TeamCaption(j));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        QFont font = button->font();
-        font.setPointSize(16);
-        button->setFont(font);
-        button->setIcon(SpeedMINUS->icon());
-        PlaceButton(tour, j);
-        connect(button, &QToolButton::clicked, this, [this, button, j] {
-            button->setChecked(!button->isChecked());  // the handler alone sets the look
-            PressBtnExecute(j);
-        });
+        TeamButtons[tour][j] = page->Buttons[j];
+        page->PlaceButton(j, ButtonLayout(j));
     }
-    DistributionLayout(tour);
-
+    connect(page, &TTourPage::TeamPressed, this, &TForm1::PressBtnExecute);
     PageControlMain->addTab(page, ImageListMain[3], QStringLiteral("Тур %1").arg(tour));
-    connect(tabs, &QTabBar::currentChanged, this, [this, tour] { ChangeTabularExecute(tour); });
+    connect(page->Tabs, &QTabBar::currentChanged, this,
+            [this, tour] { ChangeTabularExecute(tour); });
 }
 
 TButtonPlace TForm1::ButtonLayout(int team) const {
@@ -611,32 +533,13 @@ TButtonPlace TForm1::ButtonLayout(int team) const {
     return {180 + column * columnWidth, columnWidth, rowStep - 10, rowStep * row + 40};
 }
 
-void TForm1::PlaceButton(int tour, int team) {
-    QToolButton* button = TeamButtons[tour][team];
-    const TButtonPlace place = ButtonLayout(team);
-    button->setGeometry(place.Left, place.Top, place.Width, place.Height);
-    const int glyph = std::clamp(place.Height - 6, 8, GlyphSide);
-    button->setIconSize(QSize(glyph, glyph));
-}
-
-void TForm1::FitClientToButtons(int tour) {
-    QSize needed(0, 0);
-    for (int j = 1; j <= Nteam; ++j) {
-        const QToolButton* button = TeamButtons[tour][j];
-        if (button && !button->isHidden())
-            needed = needed.expandedTo(
-                QSize(button->geometry().right() + 1, button->geometry().bottom() + 1));
-    }
-    TourClients[tour]->setMinimumSize(needed);
-}
-
 void TForm1::ChangeFormExecute() {
     if (PageControlMain->count() <= 2) return;
     for (int t = 1; t <= ToursBuilt; ++t) {
         for (int j = 1; j <= Nteam; ++j) {
-            if (TeamButtons[t][j]) PlaceButton(t, j);
+            if (TeamButtons[t][j]) TourPages[t]->PlaceButton(j, ButtonLayout(j));
         }
-        FitClientToButtons(t);
+        TourPages[t]->FitClientToButtons();
     }
 }
 
@@ -666,124 +569,19 @@ void TForm1::PageChange() {
     }
 }
 
-void TForm1::DistributionLayout(int tour) {
-    QTableWidget* grid = TourGrids[tour];
-    grid->verticalHeader()->hide();
-    ResetGrid(grid, Nteam <= MaxTeamsPerColumnView ? Nteam : (Nteam + 1) / 2, 0);
-    // Equal columns across the whole view, also after the window is resized.
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid->setMinimumWidth(0);
-    grid->setMaximumWidth(QWIDGETSIZE_MAX);
-    TourClients[tour]->layout()->setAlignment(grid, Qt::Alignment());
-    // The grid covers the buttons: hidden, they cannot be pressed from the keyboard either.
-    for (int j = 1; j <= Nteam; ++j) TeamButtons[tour][j]->hide();
-    TourClients[tour]->setMinimumSize(0, 0);
-}
-
-void TForm1::QuestionLayout(int tour, int k) {
-    QTableWidget* grid = TourGrids[tour];
-    grid->verticalHeader()->show();
-    grid->verticalHeader()->setFixedWidth(120);
-    ResetGrid(grid, 1, Nteam + 1);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->setColumnWidth(0, 25);
-    grid->setFixedWidth(160);
-    TourClients[tour]->layout()->setAlignment(grid, Qt::AlignLeft);
-
-    const int q = QuestionIndex(tour, k);
-    for (int j = 1; j <= Nteam; ++j) {
-        SetCell(grid, 0, j, TeamCaption(j));
-        SetCell(grid, 1, j, QString(QChar::fromLatin1(MarkChar(j, q))));
-    }
-    SetCell(grid, 1, Nteam + 1, QString::number(QValue[q]));
-    for (int j = 1; j <= Nteam; ++j) {
-        QToolButton* button = TeamButtons[tour][j];
-        if (Answer[j][q] == 0) ShowAnswerState(button, false);
-        if (Answer[j][q] == 1) ShowAnswerState(button, true);
-        button->show();
-    }
-    FitClientToButtons(tour);
-}
-
 void TForm1::ChangeTabularExecute(int tour) {
     if (tour < 1 || tour > ToursBuilt) return;
-    const int k = TourTabs[tour]->currentIndex();
-    if (k >= 1) {
-        QuestionLayout(tour, k);
-    } else {
-        DistributionLayout(tour);
-        if (tour == CurTour) ShowDistrExecute();
-    }
-}
-
-void TForm1::ShowAnswerState(QToolButton* button, bool answered) {
-    button->setChecked(answered);
-    button->setIcon(answered ? SpeedPLUS->icon() : SpeedMINUS->icon());
-    QFont font = button->font();
-    font.setBold(answered);
-    button->setFont(font);
+    TourPages[tour]->ChangeTabular();
 }
 
 void TForm1::ShowDistrExecute() {
-    const int t = CurTour;
-    // Drawn only into the distribution layout, whose columns it relies on.
-    if (t < 1 || t > ToursBuilt || TourTabs[t]->currentIndex() != 0) return;
-    QTableWidget* grid = TourGrids[t];
-    const bool twoPerColumn = Nteam > MaxTeamsPerColumnView;
-    const int columns = grid->columnCount();
-    const int h = Ninte + Nqint + 5;
-    grid->setRowCount((twoPerColumn ? 2 * h : h) - 1);  // the header is the first row
-
-    // One team's block: header, S line between separators, the tour's questions.
-    auto drawTeam = [&](int team, int column, int top, bool lower) {
-        SetCell(grid, column, top, TeamCaption(team));
-        if (!lower) TeamTourScore(team, t);
-        for (int k = 1; k <= TourLength(t); ++k) {
-            SetCell(grid, column, top + Ninte + 3 + k,
-                    QuestionLabel(QuestionIndex(t, k), team, twoPerColumn));
-        }
-        SetCell(grid, column, top + Ninte + 1, Separator);
-        SetCell(grid, column, top + Ninte + 2,
-                twoPerColumn
-                    ? QStringLiteral("S = %1").arg(TourS[team][t])
-                    : QStringLiteral("S = %1; R = %2").arg(TourS[team][t]).arg(TourR[team][t]));
-        SetCell(grid, column, top + Ninte + 3, Separator);
-    };
-    if (!twoPerColumn) {
-        for (int j = 1; j <= Nteam; ++j) drawTeam(j, j - 1, 0, false);
-    } else {
-        for (int i = 0; i < columns; ++i) {
-            drawTeam(i + 1, i, 0, false);
-            if (columns + i + 1 <= Nteam) drawTeam(columns + i + 1, i, h, true);
-        }
-    }
-
-    std::array<int, MaxTeams + 1> seat{};
-    for (int i = 1; i <= Nplayers; ++i) {
-        const int j = Distr[t][i];
-        if (j == 0 || j > Nteam) continue;
-        const int row = ++seat[j];
-        const QString name = QString::fromStdString(Players[i].Name);
-        if (!twoPerColumn || j <= columns) {
-            SetCell(grid, j - 1, row, name);
-        } else {
-            SetCell(grid, j - columns - 1, h + row, name);
-        }
-    }
+    if (CurTour < 1 || CurTour > ToursBuilt) return;
+    TourPages[CurTour]->ShowDistribution();
 }
 
 void TForm1::PressBtnExecute(int team) {
-    const int t = CurTour;
-    if (t < 1 || t > ToursBuilt || team < 1 || team > Nteam) return;
-    QToolButton* button = TeamButtons[t][team];
-    const int k = TourTabs[t]->currentIndex();
-    const int q = k >= 1 ? QuestionIndex(t, k) : 0;
-    if (k < 1 || Answer[team][q] > 1) return;  // no question shown, or a mark not ours
-    const bool answered = Answer[team][q] == 0;
-    ShowAnswerState(button, answered);
-    SetCell(TourGrids[t], 1, team, answered ? "+" : "0");
-    ToggleAnswer(team, t, k);
-    SetCell(TourGrids[t], 1, Nteam + 1, QString::number(QValue[q]));
+    if (CurTour < 1 || CurTour > ToursBuilt) return;
+    TourPages[CurTour]->Press(team);
 }
 
 // ---- the players' web page ----

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "TourData.h"
+#include "TourPage.h"
 
 class QAction;
 class QComboBox;
@@ -22,11 +23,6 @@ class QToolBar;
 class QToolButton;
 class RoomServer;
 class TForm2;
-
-// Where ButtonLayout puts a team's answer button, in the coordinates of the tour's client area.
-struct TButtonPlace {
-    int Left = 0, Width = 0, Height = 0, Top = 0;
-};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -85,7 +81,9 @@ public:
     QList<QIcon> ImageListMain;  // toolbar and page pictures
     QList<QIcon> ImageQ;         // tab pictures of a tour page, by tab position
 
-    // Tour pages, indexed by tour 1..26 and team 1..35; index 0 is unused.
+    // Tour pages, indexed by tour 1..26 and team 1..35; index 0 is unused. TourSheets[t] is
+    // TourPages[t]; the others are its parts.
+    std::array<TTourPage*, Tours + 1> TourPages{};
     std::array<QWidget*, Tours + 1> TourSheets{};
     std::array<QTabBar*, Tours + 1> TourTabs{};
     std::array<QWidget*, Tours + 1> TourClients{};  // the area under a tour's tabs
@@ -134,13 +132,8 @@ private:
     void BuildParamPage();
     void BuildResultsPage();
     void BuildTourPage(int tour);
-    void DistributionLayout(int tour);
-    void QuestionLayout(int tour, int k);
-    void PlaceButton(int tour, int team);
-    void FitClientToButtons(int tour);  // the scroll area reaches every shown button
     // The names on a distribution tab in view follow a renamed player at once.
     void RedrawShownDistribution();
-    void ShowAnswerState(QToolButton* button, bool answered);
     void ShowRoomServerState();
 
     RoomServer* roomServer = nullptr;

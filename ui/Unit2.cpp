@@ -23,18 +23,7 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-constexpr int MaxNameBytes = 255;
 constexpr int MaxT0 = 48;
-
-// Cuts UTF-8 text to at most `limit` bytes, backing off to the start of a character so that
-// none is split.
-std::string CutUtf8(std::string text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
-    return text;
-}
 
 QString NameOf(int player) { return QString::fromStdString(TourData::Players[player].Name); }
 
@@ -130,15 +119,13 @@ void TForm2::ComboPlayersChange() {
 }
 
 void TForm2::ClickingExecute() {
-    DlgName = CutUtf8(EditPlayName->text().toStdString(), MaxNameBytes);
+    // A pasted line break or tab becomes a space, and the name is cut to 255 bytes, as the
+    // tables will keep it.
+    DlgName = TourData::CleanName(EditPlayName->text().toStdString());
     DlgT0 = static_cast<std::uint8_t>(SpinT0->value());
     if (AddMode) return;
 
     DlgSel = static_cast<std::uint8_t>(ComboPlayers->currentIndex() + 1);
-    // A name read from a file is taken byte for byte and need not be valid UTF-8; shown in the
-    // field and left untouched, it keeps its own bytes instead of coming back altered.
-    if (DlgSel >= 1 && DlgSel <= TourData::Nplayers && EditPlayName->text() == NameOf(DlgSel))
-        DlgName = TourData::Players[DlgSel].Name;
 }
 
 bool TForm2::EditPlayNameKeyPress(int key) {
