@@ -1,5 +1,6 @@
 // The draw at two field sizes late in a tournament, against its floor: the same number of plain
-// random line-ups. Prints, per size, the ratio of the search to its floor (medians).
+// random line-ups. Prints, per size, the ratio of the best of 5000 to its floor (medians). Then the
+// search draw at the largest field, late, and at the sizes an operator meets most.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,6 +36,25 @@ void Search(benchmark::State& state, int teams, int questions, int perTour, int 
     }
 }
 
+void SearchDraw(benchmark::State& state, int teams, int perTeam, int players, int tour) {
+    InitData();
+    SeedRandom(20261215);
+    DrawMethod = DrawSearch;
+    Nteam = teams;
+    Ninte = perTeam;
+    Nques = 78;
+    Nqint = 3;
+    CalcTours();
+    for (int i = 1; i <= players; ++i) RegisterPlayer("Игрок " + std::to_string(i), 0);
+    CalcDummies();
+    while (ToursBuilt < tour - 1) StartNextTour();
+    DistrRow row;
+    for (auto _ : state) {
+        SearchDistribution(tour, row);
+        benchmark::DoNotOptimize(row);
+    }
+}
+
 void Floor(benchmark::State& state, int teams, int questions, int perTour, int tour) {
     SetUpLateTournament(teams, questions, perTour, tour);
     DistrRow row;
@@ -63,6 +83,16 @@ BENCHMARK_CAPTURE(Floor, 72, 12, 48, 4, 12)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
+
+// The search draw, tour 26 of 26, from the largest field down to 24 players.
+BENCHMARK_CAPTURE(SearchDraw, 210, 35, 6, 210, 26)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(SearchDraw, 120, 20, 6, 120, 26)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchDraw, 58, 10, 6, 58, 26)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchDraw, 36, 6, 6, 36, 26)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchDraw, 24, 6, 4, 24, 26)->Unit(benchmark::kMillisecond);
 
 // Prints as usual and keeps the medians, named like "Search/210".
 class MedianReporter : public benchmark::ConsoleReporter {

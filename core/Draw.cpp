@@ -125,7 +125,11 @@ void StartNextTour() {
         CurTour = 1;
         for (int q = 1; q <= Nques; ++q) QValue[q] = Nteam;
     }
-    BestDistribution(n, Distr[n]);
+    if (DrawMethod == DrawSearch) {
+        SearchDistribution(n, Distr[n]);
+    } else {
+        BestDistribution(n, Distr[n]);
+    }
 }
 
 bool LastTourUnmarked() {

@@ -23,7 +23,8 @@ using DistrRow = std::array<std::uint8_t, MaxPlayers + 1>;  // [player] -> team,
 // parameters and counters
 extern std::uint8_t Nteam, Ninte, Nplayers, Nqint, Nques, Ntour, Nlong, CurTour, ToursBuilt;
 extern std::int16_t Ndummy;
-// How StartNextTour draws: the best of 5000 random line-ups, or a search that avoids repeats.
+// How StartNextTour draws: BestDistribution (the best of 5000 random line-ups) or
+// SearchDistribution (a search that avoids repeats).
 // Open to change between tours.
 constexpr std::uint8_t DrawBestOfRandom = 0, DrawSearch = 1;
 extern std::uint8_t DrawMethod;
@@ -62,6 +63,11 @@ void UpdatePlayer(int k, const std::string& name, std::uint8_t t0);
 void RandomDistribution(DistrRow& row);
 std::uint32_t DistributionCost(int tour, const DistrRow& row);
 void BestDistribution(int tour, DistrRow& row);
+// The line-up with the fewest pairs at the highest earlier meeting count, then at each lower count
+// down to second meetings (team 0 is no meeting); then the short teams' seats go to the players
+// with the fewest so far. Found by a search whose work is bounded by a count: the same seed and
+// tables give the same line-up on any machine.
+void SearchDistribution(int tour, DistrRow& row);
 void StartNextTour();
 bool LastTourUnmarked();  // a tour is started and no answer of the last one is marked
 bool UndoLastTour();      // takes the last tour back while LastTourUnmarked(); false otherwise

@@ -121,6 +121,16 @@ private slots:
                                     << "Вывести файл со статистикой" << QKeySequence();
         QTest::newRow("AcSaveRes") << "AcSaveRes"
                                    << "Вывести файл с результатами" << QKeySequence();
+        QTest::newRow("AcShowRoom") << "AcShowRoom"
+                                    << "Показать табло" << QKeySequence(Qt::Key_F5);
+        QTest::newRow("ShowRoomLineups") << "ShowRoomLineups"
+                                         << "Табло: составы" << QKeySequence(Qt::Key_F6);
+        QTest::newRow("ShowRoomStandings") << "ShowRoomStandings"
+                                           << "Табло: таблица" << QKeySequence(Qt::Key_F7);
+        QTest::newRow("AcPrintLineups") << "AcPrintLineups"
+                                        << "Печать составов тура..." << QKeySequence("Ctrl+P");
+        QTest::newRow("AcPrintStandings") << "AcPrintStandings"
+                                          << "Печать таблицы..." << QKeySequence("Ctrl+Shift+P");
         QTest::newRow("AcRoomServer") << "AcRoomServer"
                                       << "Табло в телефонах" << QKeySequence(Qt::Key_F8);
     }
@@ -129,11 +139,19 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, hint);
         QFETCH(QKeySequence, shortcut);
-        const QHash<QString, QAction*> actions{
-            {"ClearAll", Form1->ClearAll},     {"AddPlayer", Form1->AddPlayer},
-            {"EditPlayer", Form1->EditPlayer}, {"AcOpenFile", Form1->AcOpenFile},
-            {"BuildTour", Form1->BuildTour},   {"Statistics", Form1->Statistics},
-            {"AcSaveRes", Form1->AcSaveRes},   {"AcRoomServer", Form1->AcRoomServer}};
+        const QHash<QString, QAction*> actions{{"ClearAll", Form1->ClearAll},
+                                               {"AddPlayer", Form1->AddPlayer},
+                                               {"EditPlayer", Form1->EditPlayer},
+                                               {"AcOpenFile", Form1->AcOpenFile},
+                                               {"BuildTour", Form1->BuildTour},
+                                               {"Statistics", Form1->Statistics},
+                                               {"AcSaveRes", Form1->AcSaveRes},
+                                               {"AcShowRoom", Form1->AcShowRoom},
+                                               {"ShowRoomLineups", Form1->ShowRoomLineups},
+                                               {"ShowRoomStandings", Form1->ShowRoomStandings},
+                                               {"AcPrintLineups", Form1->AcPrintLineups},
+                                               {"AcPrintStandings", Form1->AcPrintStandings},
+                                               {"AcRoomServer", Form1->AcRoomServer}};
         QAction* action = actions.value(name);
         QCOMPARE(action->text(), hint);
         QCOMPARE(action->shortcut(), shortcut);
@@ -157,9 +175,11 @@ private slots:
                 QVERIFY(!button->autoRaise());
             }
         }
-        const QList<QAction*> expected{Form1->AddPlayer, Form1->EditPlayer,  Form1->AcOpenFile,
-                                       Form1->ClearAll,  Form1->BuildTour,   Form1->Statistics,
-                                       Form1->AcSaveRes, Form1->AcRoomServer};
+        const QList<QAction*> expected{
+            Form1->AddPlayer,         Form1->EditPlayer,   Form1->AcOpenFile,
+            Form1->ClearAll,          Form1->BuildTour,    Form1->Statistics,
+            Form1->AcSaveRes,         Form1->AcShowRoom,   Form1->ShowRoomLineups,
+            Form1->ShowRoomStandings, Form1->AcRoomServer, Form1->AcPrintLineups};
         QCOMPARE(buttons, expected);
         QCOMPARE(separators, 6);
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));

@@ -1,34 +1,27 @@
-// The players' web page, asked by a real HTTP client on the loopback: its routes, its JSON
-// following the tournament, what it refuses, hostile clients, switching it on and off, the QR
-// code of its address.
+// The room: the display window (line-ups and standings sized for the screen, following the
+// tournament live, full screen) and the printed sheets read back from their PDFs.
 #include <QAction>
 #include <QComboBox>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QPrinter>
 #include <QProcess>
-#include <QSettings>
-#include <QSignalSpy>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardPaths>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include <set>
 
-#include "QrCode.h"
-#include "RoomListener.h"
-#include "RoomServer.h"
+#include "RoomData.h"
+#include "RoomDisplay.h"
+#include "RoomLineupsView.h"
+#include "RoomStandingsView.h"
+#include "RoomStyle.h"
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -38,102 +31,110 @@ using namespace TourData;
 
 namespace {
 
-struct TAnswer {
-    int Status = 0;  // 0: no HTTP answer at all
-    QByteArray Body;
-    QNetworkReply::NetworkError Error = QNetworkReply::NoError;
-    QMap<QByteArray, QByteArray> Headers;  // names in lower case
-    QJsonObject Json() const { return QJsonDocument::fromJson(Body).object(); }
-};
-
-// The names the page lists for a team.
-QStringList Members(const QJsonObject& data, int team) {
-    QStringList names;
-    for (const QJsonValue& value : data["teams"].toArray().at(team - 1)["players"].toArray())
-        names << value.toString();
-    return names;
+// Names of 16 characters, as wide as names come: long Cyrillic letters, some all in capitals.
+// (A name ending in digits would be read as a name and a starting count.)
+QString WideName(int i) {
+    const QString letters = QStringLiteral("АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЩЭЮЯ");
+    const QString tail = QString(letters[i / letters.size() % letters.size()]) +
+                         letters[i % letters.size()] + letters[(i * 7) % letters.size()];
+    return i % 7 == 0 ? QStringLiteral("ЖУКОВСКАЯ-ШАХ") + tail
+                      : QStringLiteral("Жемчужникова ") + tail.toLower();
 }
 
-// The names of a team in a tour, in player-number order.
-QStringList TeamNames(int tour, int team) {
+QStringList NamesOfTour(int tour) {
     QStringList names;
     for (int i = 1; i <= Nplayers; ++i) {
-        if (Distr[tour][i] == team) names << QString::fromStdString(Players[i].Name);
+        if (Distr[tour][i] != 0) names << QString::fromStdString(Players[i].Name);
     }
     return names;
 }
 
-// A port nothing listens on at the moment.
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+QStringList Texts(const QList<QLabel*>& labels) {
+    QStringList texts;
+    for (const QLabel* label : labels) {
+        if (!label->text().isEmpty()) texts << label->text();
+    }
+    return texts;
+}
+
+// Every label shows its whole text inside the window at no less than `pixels`.
+void CheckWholeAndLarge(const QWidget* window, const QList<QLabel*>& labels, int pixels) {
+    for (const QLabel* label : labels) {
+        if (label->text().isEmpty()) continue;
+        const QString what = label->text();
+        QVERIFY2(label->isVisible(), qPrintable(what));
+        QVERIFY2(label->font().pixelSize() >= pixels,
+                 qPrintable(what + ": " + QString::number(label->font().pixelSize())));
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1: %2 px wide in %3 px")
+                                .arg(what)
+                                .arg(metrics.horizontalAdvance(label->text()))
+                                .arg(label->contentsRect().width())));
+        QVERIFY2(metrics.height() <= label->contentsRect().height(), qPrintable(what));
+        const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+        QVERIFY2(window->rect().contains(inWindow),
+                 qPrintable(what + QStringLiteral(" at %1,%2 %3x%4")
+                                       .arg(inWindow.x())
+                                       .arg(inWindow.y())
+                                       .arg(inWindow.width())
+                                       .arg(inWindow.height())));
+    }
+}
+
+// The text of a PDF, page by page.
+QStringList PdfPages(const QString& file, const QStringList& options = {"-layout"}) {
+    QProcess process;
+    process.start("pdftotext", QStringList(options) << file << "-");
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
 }
 
 }  // namespace
 
-class RoomServerTest : public QObject {
+class RoomTest : public QObject {
     Q_OBJECT
 
-    QNetworkAccessManager http;
-    QStringList errors;  // what the window told the operator
+    QTemporaryDir folder;
+    QStringList errors;
 
-    quint16 Port() const { return static_cast<quint16>(QUrl(Form1->RoomServerUrl()).port()); }
-
-    TAnswer Ask(const QByteArray& method, const QString& path) {
-        QNetworkRequest request(
-            QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(path)));
-        // HEAD as such: as a custom verb the client would wait for a body.
-        QNetworkReply* reply =
-            method == "HEAD" ? http.head(request) : http.sendCustomRequest(request, method);
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        if (!reply->isFinished()) finished.wait(10'000);
-        TAnswer answer;
-        answer.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.Body = reply->readAll();
-        answer.Error = reply->error();
-        for (const auto& [name, value] : reply->rawHeaderPairs())
-            answer.Headers[name.toLower()] = value;
-        reply->deleteLater();
-        return answer;
-    }
-    TAnswer Get(const QString& path) { return Ask("GET", path); }
-    QJsonObject Data() { return Get("/data.json").Json(); }
-
-    void AddPlayer(const QString& name) {
-        Form1->ExecPlayerDialog = [name](TForm2*) {
-            DlgName = name.toStdString();
-            DlgT0 = 0;
-            EnterPressed = false;
-            return int(QDialog::Accepted);
-        };
-        QVERIFY(Form1->AddPlayer->isEnabled());
-        Form1->AddPlayer->trigger();
-    }
-
-    // 4 teams of 6, 22 players of whom the first `named` ones get the given names.
-    void StartTournament(const QStringList& named = {}) {
-        Form1->SpNteam->setValue(4);
-        Form1->CbNinte->setCurrentText("6");
+    // Registers `players` players from a file and sets the parameters as the operator would.
+    void SetUpTournament(int teams, int perTeam, int players,
+                         const std::function<QString(int)>& name = WideName) {
+        const QString file = folder.filePath("players.txt");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int i = 1; i <= players; ++i) out.write((name(i) + "\n").toUtf8());
+        out.close();
+        Form1->SpNteam->setValue(teams);
+        Form1->CbNinte->setCurrentText(QString::number(perTeam));
         Form1->CbNqint->setCurrentText("4");
         Form1->SpNques->setValue(48);
-        for (int i = 1; i <= 22; ++i) AddPlayer(i <= named.size() ? named[i - 1] : PlayerName(i));
-        Form1->BuildTour->trigger();
-        QCOMPARE(ToursBuilt, 1);
+        Form1->OpenPlayerFile(file);
+        QCOMPARE(Nplayers, players);
     }
 
-    // Presses team's button on question k of the newest tour, as the operator does.
-    void Mark(int team, int k) {
-        const int tour = ToursBuilt;
+    void StartTour() {
+        QVERIFY(Form1->BuildTour->isEnabled());
+        Form1->BuildTour->trigger();
+    }
+
+    TRoomDisplay* OpenDisplay(QAction* view, QSize size) {
+        view->trigger();
+        TRoomDisplay* display = Form1->RoomDisplay;
+        if (!display) return nullptr;
+        display->resize(size);
+        display->Refresh();
+        return display;
+    }
+
+    // Presses team `team`'s button on question k of the tour shown.
+    void Mark(int tour, int k, int team) {
         Form1->PageControlMain->setCurrentIndex(tour + 1);
         Form1->TourTabs[tour]->setCurrentIndex(k);
         Form1->TeamButtons[tour][team]->click();
-    }
-
-    int SumOf(const QJsonObject& data, const QString& name) {
-        for (const QJsonValue& row : data["standings"].toArray())
-            if (row["name"].toString() == name) return row["sum"].toInt();
-        return -1;
     }
 
 private slots:
@@ -143,337 +144,302 @@ private slots:
         CreateForms();
         errors.clear();
         Form1->ShowError = [this](const QString& text) { errors << text; };
-        Form1->AskRoomServerPort = [](int) { return 0; };
         Form1->ConfirmClose = [] { return true; };
         SeedRandom(5);
-        QVERIFY(Form1->StartRoomServer(0));
-        QVERIFY(Port() != 0);
     }
 
     void cleanup() {
-        http.clearConnectionCache();
         DestroyForms();
+        QCOMPARE(errors, QStringList());
     }
 
-    void routes_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("holds");
-        QTest::newRow("line-ups") << "/" << 200 << "text/html; charset=utf-8"
-                                  << "Составы";
-        QTest::newRow("line-ups, a query") << "/?x=1" << 200 << "text/html; charset=utf-8"
-                                           << "Составы";
-        QTest::newRow("standings") << "/standings" << 200 << "text/html; charset=utf-8"
-                                   << "Результаты";
-        QTest::newRow("style") << "/room.css" << 200 << "text/css; charset=utf-8"
-                               << ".team";
-        QTest::newRow("script") << "/room.js" << 200 << "text/javascript; charset=utf-8"
-                                << "textContent";
-        QTest::newRow("data") << "/data.json" << 200 << "application/json; charset=utf-8"
-                              << "\"standings\"";
-        QTest::newRow("unknown") << "/nothing" << 404 << "text/plain; charset=utf-8"
-                                 << "нет";
-        QTest::newRow("a file of the machine")
-            << "/../../../etc/passwd" << 404 << "text/plain; charset=utf-8"
-            << "нет";
-        QTest::newRow("encoded climb")
-            << "/%2e%2e/%2e%2e/etc/passwd" << 404 << "text/plain; charset=utf-8"
-            << "нет";
-        QTest::newRow("resource path") << "/web/index.html" << 404 << "text/plain; charset=utf-8"
-                                       << "нет";
-        QTest::newRow("trailing slash") << "/standings/" << 404 << "text/plain; charset=utf-8"
-                                        << "нет";
-    }
-    void routes() {
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QString, type);
-        QFETCH(QString, holds);
-        const TAnswer answer = Get(path);
-        QCOMPARE(answer.Status, status);
-        QCOMPARE(answer.Headers["content-type"], type.toUtf8());
-        QVERIFY2(QString::fromUtf8(answer.Body).contains(holds), answer.Body.constData());
-        QCOMPARE(answer.Headers["x-content-type-options"], "nosniff");
-        // Nothing from the internet: the room may have none.
-        QVERIFY(!answer.Body.contains("://"));
+    void lineupsShowEveryNameWhole_data() {
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("35 teams, 1920x1080") << 35 << QSize(1920, 1080) << 18;
+        QTest::newRow("6 teams, 1920x1080") << 6 << QSize(1920, 1080) << 48;
+        QTest::newRow("35 teams, 1280x720") << 35 << QSize(1280, 720) << 12;
     }
 
-    void methods_data() {
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        for (const char* method : {"POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
-            for (const char* path : {"/", "/data.json", "/nothing"})
-                QTest::addRow("%s %s", method, path) << QByteArray(method) << QString(path);
+    void lineupsShowEveryNameWhole() {
+        QFETCH(int, teams);
+        QFETCH(QSize, screen);
+        QFETCH(int, pixels);
+        SetUpTournament(teams, 6, teams * 6);
+        StartTour();
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomLineups, screen);
+        QVERIFY(display);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        QCOMPARE(display->View(), TRoomDisplay::TView::Lineups);
+        TRoomLineupsView* view = display->LineupsView;
+        QCOMPARE(view->Title->text(), QString("Тур 1"));
+        QStringList shown = Texts(view->NameLabels());
+        QStringList expected = NamesOfTour(1);
+        shown.sort();
+        expected.sort();
+        QCOMPARE(shown, expected);
+        QCOMPARE(view->CaptionLabels().size(), teams);
+        CheckWholeAndLarge(display, view->NameLabels(), pixels);
+        CheckWholeAndLarge(display, view->CaptionLabels(), pixels);
+        CheckWholeAndLarge(display, {view->Title}, pixels);
+
+        // A corner for an address and its picture takes room; the names still show whole.
+        QImage code(29, 29, QImage::Format_Mono);
+        code.fill(0);
+        display->ShowAddress("http://192.168.1.20:8080/", code);
+        QVERIFY(display->AddressCorner->isVisible());
+        QCOMPARE(display->AddressText->text(), QString("http://192.168.1.20:8080/"));
+        QVERIFY(!display->AddressPicture->pixmap().isNull());
+        CheckWholeAndLarge(display, view->NameLabels(), RoomMinPixels);
+        const QRect corner(display->AddressCorner->mapTo(display, QPoint(0, 0)),
+                           display->AddressCorner->size());
+        for (const QLabel* label : view->NameLabels()) {
+            const QRect rect(label->mapTo(display, QPoint(0, 0)), label->size());
+            QVERIFY2(!rect.intersects(corner), qPrintable(label->text()));
         }
-    }
-    void methods() {
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        const TAnswer answer = Ask(method, path);
-        QCOMPARE(answer.Status, 405);
-        QCOMPARE(answer.Headers["allow"], "GET, HEAD");
+        display->ClearAddress();
+        QVERIFY(display->AddressCorner->isHidden());
     }
 
-    void head_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::newRow("page") << "/" << 200;
-        QTest::newRow("data") << "/data.json" << 200;
-        QTest::newRow("unknown") << "/nothing" << 404;
-    }
-    void head() {
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        const TAnswer whole = Get(path);
-        const TAnswer head = Ask("HEAD", path);
-        QCOMPARE(head.Status, status);
-        QVERIFY(head.Body.isEmpty());
-        QCOMPARE(head.Headers["content-length"], QByteArray::number(whole.Body.size()));
-        // The connection stays usable: the answer's end was where the client expected it.
-        QCOMPARE(Get(path).Body, whole.Body);
-    }
+    void followsTheTournament() {
+        SetUpTournament(6, 6, 36);
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomLineups, QSize(1280, 720));
+        QVERIFY(display);
+        QCOMPARE(display->LineupsView->NameLabels().size(), 0);  // no tour yet
 
-    // The JSON holds the newest tour's line-ups and the standings the results page shows.
-    void json() {
-        QJsonObject data = Data();
-        QCOMPARE(data["tour"].toInt(), 0);
-        QCOMPARE(data["teams"].toArray().size(), 0);
+        StartTour();
+        QTRY_COMPARE(display->LineupsView->Title->text(), QString("Тур 1"));
+        StartTour();
+        QTRY_COMPARE(display->LineupsView->Title->text(), QString("Тур 2"));
+        QStringList shown = Texts(display->LineupsView->NameLabels());
+        QStringList expected = NamesOfTour(2);
+        shown.sort();
+        expected.sort();
+        QCOMPARE(shown, expected);
 
-        StartTournament();
-        Mark(2, 1);
-        Mark(3, 1);
-        Mark(2, 2);
-        Form1->PageControlMain->setCurrentIndex(1);  // the results page
-        QTRY_COMPARE(SumOf(Data(), PlayerName(22)), int(TourS[Distr[1][22]][1]));
-        data = Data();
-        QCOMPARE(data["tour"].toInt(), 1);
-        QCOMPARE(data["tours"].toInt(), 12);
-        const QJsonArray teams = data["teams"].toArray();
-        QCOMPARE(teams.size(), 4);
-        for (int j = 1; j <= 4; ++j) {
-            QCOMPARE(teams[j - 1]["team"].toInt(), j);
-            QCOMPARE(Members(data, j), TeamNames(1, j));
-        }
-        const QJsonArray standings = data["standings"].toArray();
-        QCOMPARE(standings.size(), 22);
-        QTableWidget* grid = Form1->StringGridRez;
-        for (int r = 1; r <= 22; ++r) {
-            const QJsonValue row = standings[r - 1];
-            QCOMPARE(QString::number(row["place"].toInt()), Cell(grid, 0, r));
-            QCOMPARE(QString::number(row["sum"].toInt()), Cell(grid, 1, r));
-            QCOMPARE(row["name"].toString(), Cell(grid, 2, r));
-            QCOMPARE(QString::number(row["r"].toInt()), Cell(grid, 3, r));
-        }
-        QVERIFY(standings[0]["sum"].toInt() > 0);
-    }
-
-    // The page follows the tournament by itself: a mark, a new tour, an undone tour, a rename.
-    void follows() {
-        StartTournament();
-        const QString player = PlayerName(7);
-        const int team = Distr[1][7];
-        QCOMPARE(SumOf(Data(), player), 0);
-
-        Mark(team, 1);
-        QTRY_COMPARE(SumOf(Data(), player), 1);
-        Mark(team, 2);
-        QTRY_COMPARE(SumOf(Data(), player), 2);
-        Mark(team, 2);  // taken back
-        QTRY_COMPARE(SumOf(Data(), player), 1);
-
-        Form1->BuildTour->trigger();
-        QTRY_COMPARE(Data()["tour"].toInt(), 2);
-        const QJsonObject second = Data();
-        for (int j = 1; j <= 4; ++j) QCOMPARE(Members(second, j), TeamNames(2, j));
-
+        // Taking the tour back shows the line-ups of the one before.
         QVERIFY(UndoLastTour());
-        QTRY_COMPARE(Data()["tour"].toInt(), 1);
-        QCOMPARE(Members(Data(), 1), TeamNames(1, 1));
+        emit Form1->TournamentChanged();
+        QTRY_COMPARE(display->LineupsView->Title->text(), QString("Тур 1"));
 
         Form1->ExecPlayerDialog = [](TForm2*) {
-            DlgName = "Переименованный";
+            DlgName = "Новое Имя";
             DlgT0 = 0;
-            DlgSel = 7;
+            DlgSel = 4;
             EnterPressed = false;
             return int(QDialog::Accepted);
         };
         Form1->EditPlayer->trigger();
-        QTRY_COMPARE(SumOf(Data(), "Переименованный"), 1);
-        QVERIFY(Members(Data(), team).contains("Переименованный"));
-        QCOMPARE(SumOf(Data(), player), -1);
+        QTRY_VERIFY(Texts(display->LineupsView->NameLabels()).contains("Новое Имя"));
+
+        // A mark reaches the standings.
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        Form1->ShowRoomStandings->trigger();
+        QCOMPARE(display->View(), TRoomDisplay::TView::Standings);
+        QVERIFY(Form1->ShowRoomStandings->isChecked());
+        const int team = Distr[1][4];
+        Mark(1, 1, team);
+        int leader = 1;  // equal sums: the lowest player number of the team leads
+        while (Distr[1][leader] != team) ++leader;
+        QTRY_COMPARE(display->StandingsView->NameLabels().first()->text(),
+                     QString::fromStdString(Players[leader].Name));
+        QCOMPARE(display->StandingsView->PlaceLabels().first()->text(), QString("1"));
     }
 
-    // A name is data: JSON-encoded, never part of a page's markup.
-    void hostileName() {
-        const QString hostile = "<script>alert(1)</script>\"\\ &amp; </td>";
-        StartTournament({hostile});
-        const TAnswer answer = Get("/data.json");
-        QVERIFY(QJsonDocument::fromJson(answer.Body).isObject());
-        QCOMPARE(SumOf(answer.Json(), hostile), 0);
-        QVERIFY(answer.Body.contains("\\\"\\\\ &amp;"));  // the quote and backslash escaped
-        QCOMPARE(answer.Headers["content-type"], "application/json; charset=utf-8");
-        for (const char* page : {"/", "/standings"}) {
-            const TAnswer html = Get(page);
-            QVERIFY(!html.Body.contains("alert"));
-            QVERIFY(html.Headers["content-security-policy"].contains("default-src 'self'"));
+    // However fast the operator marks, the display redraws once, later, not at each press.
+    void marksAreCoalesced() {
+        SetUpTournament(6, 6, 36);
+        StartTour();
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomStandings, QSize(1280, 720));
+        QVERIFY(display);
+        const QString before = display->StandingsView->NameLabels().first()->text();
+        const int team = Distr[1][36];
+        for (int k = 1; k <= 4; ++k) Mark(1, k, team);
+        // Nothing redrawn yet: each press returned at once.
+        QCOMPARE(display->StandingsView->NameLabels().first()->text(), before);
+        // Equal sums: the lowest player number of the team leads.
+        int leader = 1;
+        while (Distr[1][leader] != team) ++leader;
+        QTRY_COMPARE(display->StandingsView->NameLabels().first()->text(),
+                     QString::fromStdString(Players[leader].Name));
+    }
+
+    void standingsPageThroughEveryPlayer_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+
+    void standingsPageThroughEveryPlayer() {
+        QFETCH(QSize, screen);
+        SetUpTournament(35, 6, 210);
+        StartTour();
+        for (int team = 1; team <= 35; team += 3) Mark(1, 1 + team % 4, team);
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomStandings, screen);
+        QVERIFY(display);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        TRoomStandingsView* view = display->StandingsView;
+        const QList<TStandingRow> standings = CurrentStandings();
+        QStringList expected;
+        for (const TStandingRow& row : standings) expected << row.Name;
+
+        const int pages = view->PageCount();
+        QVERIFY(pages > 1);
+        QCOMPARE(view->Page(), 0);
+        QStringList seen;
+        for (int p = 0; p < pages; ++p) {
+            const int first = p * view->RowsPerPage() + 1;
+            const int last = std::min(first + view->RowsPerPage() - 1, 210);
+            QCOMPARE(view->PageLabel->text(), QStringLiteral("%1-%2 из 210").arg(first).arg(last));
+            CheckWholeAndLarge(display, view->NameLabels(), 24);
+            CheckWholeAndLarge(display, view->PlaceLabels(), 24);
+            const QStringList places = Texts(view->PlaceLabels());
+            for (int k = 0; k < places.size(); ++k) QCOMPARE(places[k], QString::number(first + k));
+            seen << Texts(view->NameLabels());
+            view->NextPage();
         }
-        // The page's script sets names as text only.
-        const QByteArray script = Get("/room.js").Body;
-        QVERIFY(!script.contains("innerHTML"));
-        QVERIFY(!script.contains("insertAdjacentHTML"));
-        QVERIFY(!script.contains("document.write"));
+        QCOMPARE(seen, expected);
+        QCOMPARE(view->Page(), 0);  // round again
+
+        // By itself, at the interval set.
+        display->SetPageInterval(20);
+        QTRY_COMPARE(view->Page(), 1);
+        QTRY_COMPARE(view->Page(), 2 % pages);
     }
 
-    // A client that sends half a request and waits holds nothing up: marks go on and other
-    // clients are answered; once idle for long enough it is closed.
-    void stuckClient() {
-        StartTournament();
-        QTcpSocket stuck;
-        stuck.connectToHost(QHostAddress::LocalHost, Port());
-        QVERIFY(stuck.waitForConnected(5000));
-        stuck.write("GET /data.json HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: ");
-        const QString player = PlayerName(3);
-        const int team = Distr[1][3];
-        for (int k = 1; k <= 4; ++k) {
-            Mark(team, k);
-            QTRY_COMPARE(SumOf(Data(), player), k);
+    void fullScreenWithF11LeftWithEscape() {
+        TRoomDisplay* display = OpenDisplay(Form1->AcShowRoom, QSize(800, 450));
+        QVERIFY(display);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        QVERIFY(!display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_F11);
+        QTRY_VERIFY(display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_F11);
+        QTRY_VERIFY(!display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_F11);
+        QTRY_VERIFY(display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_Escape);
+        QTRY_VERIFY(!display->isFullScreen());
+        QTest::keyClick(display, Qt::Key_Escape);  // nothing to leave
+        QVERIFY(!display->isFullScreen());
+        QVERIFY(display->isVisible());
+
+        // Closed, it comes back with F5, the same window.
+        display->close();
+        QVERIFY(display->isHidden());
+        Form1->AcShowRoom->trigger();
+        QCOMPARE(Form1->RoomDisplay, display);
+        QVERIFY(display->isVisible());
+    }
+
+    // ---- printing ----
+
+    void lineupsOnOnePage() {
+        SetUpTournament(35, 6, 210);
+        StartTour();
+        StartTour();
+        const QString pdf = folder.filePath("lineups.pdf");
+        QVERIFY(Form1->PrintLineups(2, pdf));
+        const QStringList pages = PdfPages(pdf, {"-raw"});
+        QCOMPARE(pages.size(), 1);
+        const QString text = pages.first();
+        QVERIFY(text.contains("Тур 2"));
+        QVERIFY(text.contains(QDate::currentDate().toString("dd.MM.yyyy")));
+        for (int j = 1; j <= 35; ++j) QVERIFY(text.contains(QStringLiteral("Команда %1").arg(j)));
+        for (const QString& name : NamesOfTour(2)) QCOMPARE(text.count(name), 1);
+
+        // The type is at least 9 pt: the height of each word's box, in points.
+        const QStringList boxes = PdfPages(pdf, {"-bbox"});
+        QCOMPARE(boxes.size(), 1);
+        static const QRegularExpression word(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+        int words = 0;
+        double page = 0;
+        for (const QRegularExpressionMatch& m : word.globalMatch(boxes.first())) {
+            const double height = m.captured(4).toDouble() - m.captured(2).toDouble();
+            QVERIFY2(height >= 9.0, qPrintable(m.captured(5) + " " + QString::number(height)));
+            page = std::max(page, m.captured(3).toDouble());
+            ++words;
         }
-        QCOMPARE(stuck.state(), QAbstractSocket::ConnectedState);
-        QCOMPARE(stuck.bytesAvailable(), 0);
-
-        Form1->findChild<RoomServer*>()->Listener()->SetIdleLimit(200);
-        QTRY_COMPARE_WITH_TIMEOUT(stuck.state(), QAbstractSocket::UnconnectedState, 10'000);
-        QCOMPARE(Data()["tour"].toInt(), 1);
+        QVERIFY(words >= 210 * 2);
+        QVERIFY(page > 595);  // across the sheet: A4 is 595 pt wide, 842 pt long
     }
 
-    // A request line of a megabyte: refused or dropped, while the page goes on serving.
-    void hugeRequestLine() {
-        StartTournament();
-        QTcpSocket huge;
-        huge.connectToHost(QHostAddress::LocalHost, Port());
-        QVERIFY(huge.waitForConnected(5000));
-        huge.write("GET /" + QByteArray(1024 * 1024, 'a') + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        Mark(1, 1);
-        const int team1Player = [] {
-            for (int i = 1; i <= Nplayers; ++i)
-                if (Distr[1][i] == 1) return i;
-            return 0;
-        }();
-        QTRY_COMPARE(SumOf(Data(), PlayerName(team1Player)), 1);
-        QVERIFY(!huge.bytesAvailable() || !huge.readAll().startsWith("HTTP/1.1 200"));
-        Form1->findChild<RoomServer*>()->Listener()->SetIdleLimit(200);
-        QTRY_COMPARE_WITH_TIMEOUT(huge.state(), QAbstractSocket::UnconnectedState, 10'000);
-    }
-
-    // A thousand connections at once: the open ones stay within the bound, a new client is
-    // still answered and marks still work.
-    void thousandConnections() {
-        StartTournament();
-        std::vector<std::unique_ptr<QTcpSocket>> crowd;
-        for (int n = 0; n < 1000; ++n) {
-            crowd.push_back(std::make_unique<QTcpSocket>());
-            crowd.back()->connectToHost(QHostAddress::LocalHost, Port());
-        }
-        RoomServer* server = Form1->findChild<RoomServer*>();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::all_of(
-                crowd.begin(), crowd.end(),
-                [](auto& socket) { return socket->state() != QAbstractSocket::ConnectingState; }),
-            20'000);
-        QTRY_COMPARE_WITH_TIMEOUT(server->OpenConnections(), RoomListener::MaxConnections, 20'000);
-        Mark(2, 1);
-        QTRY_COMPARE(SumOf(Data(), PlayerName([] {
-                               for (int i = 1; i <= Nplayers; ++i)
-                                   if (Distr[1][i] == 2) return i;
-                               return 0;
-                           }())),
-                     1);
-        QVERIFY(server->OpenConnections() <= RoomListener::MaxConnections);
-    }
-
-    void stopClosesThePort() {
-        const quint16 port = Port();
-        QTcpSocket client;
-        client.connectToHost(QHostAddress::LocalHost, port);
-        QVERIFY(client.waitForConnected(5000));
-        QCOMPARE(Get("/").Status, 200);
-
-        Form1->StopRoomServer();
-        QCOMPARE(Form1->RoomServerUrl(), QString());
-        QVERIFY(!Form1->AcRoomServer->isChecked());
-        QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);  // open ones closed too
-        QTcpSocket late;
-        QSignalSpy failed(&late, &QTcpSocket::errorOccurred);
-        late.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(failed.count(), 1);
-        QCOMPARE(late.error(), QAbstractSocket::ConnectionRefusedError);
-    }
-
-    // The address the phones need, in the status bar; the action shows the state.
-    void address() {
-        const QUrl url(Form1->RoomServerUrl());
-        QCOMPARE(url.scheme(), "http");
-        QCOMPARE(url.host(), RoomServer::LanAddress());
-        QCOMPARE(url.path(), "/");
-        QVERIFY(Form1->AcRoomServer->isChecked());
-        const QList<QLabel*> labels = Form1->statusBar()->findChildren<QLabel*>();
-        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
-            return label->text().contains(Form1->RoomServerUrl());
-        }));
-        QVERIFY(!QHostAddress(url.host()).isNull());
-    }
-
-    // The action: the saved port first; a busy one is said so and another one asked for.
-    void busyPort() {
-        Form1->StopRoomServer();
-        QTcpServer other;
-        QVERIFY(other.listen(QHostAddress::Any, 0));
-        const quint16 busy = other.serverPort();
-        QVERIFY(!Form1->StartRoomServer(busy));
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].contains(QStringLiteral("порт %1 уже занят").arg(busy)),
-                 qPrintable(errors[0]));
-        QCOMPARE(Form1->RoomServerUrl(), QString());
-
-        RoomServer::SavePort(busy);
-        const quint16 free = FreePort();
-        QList<int> asked;
-        Form1->AskRoomServerPort = [&](int port) {
-            asked << port;
-            return int(free);
+    void printActionsGoThroughTheDialog() {
+        SetUpTournament(6, 6, 36);
+        QVERIFY(!Form1->AcPrintLineups->isEnabled());  // nothing to print before the draw
+        StartTour();
+        StartTour();
+        QVERIFY(Form1->AcPrintLineups->isEnabled());
+        const QString pdf = folder.filePath("dialog.pdf");
+        bool asked = false;
+        Form1->ExecPrintDialog = [&](QPrinter* printer) {
+            asked = true;
+            if (printer->pageLayout().orientation() != QPageLayout::Landscape) return false;
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return true;
         };
-        Form1->AcRoomServer->trigger();
-        QCOMPARE(asked, QList<int>{busy});
-        QVERIFY(Form1->AcRoomServer->isChecked());
-        QCOMPARE(Port(), free);
-        QCOMPARE(RoomServer::SavedPort(), free);  // the next time it opens there at once
+        Form1->PageControlMain->setCurrentWidget(Form1->TourSheets[1]);  // the tour shown
+        Form1->AcPrintLineups->trigger();
+        QVERIFY(asked);
+        const QStringList pages = PdfPages(pdf, {"-raw"});
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains("Тур 1"));
+        for (const QString& name : NamesOfTour(1)) QVERIFY(pages.first().contains(name));
 
-        Form1->AcRoomServer->trigger();
-        QVERIFY(!Form1->AcRoomServer->isChecked());
-        QCOMPARE(Form1->RoomServerUrl(), QString());
-
-        RoomServer::SavePort(busy);
-        Form1->AskRoomServerPort = [](int) { return 0; };  // the operator gives up
-        Form1->AcRoomServer->trigger();
-        QVERIFY(!Form1->AcRoomServer->isChecked());
-        QCOMPARE(errors.size(), 3);
+        // Cancelled, nothing is printed.
+        QFile::remove(pdf);
+        Form1->ExecPrintDialog = [](QPrinter*) { return false; };
+        Form1->AcPrintStandings->trigger();
+        QVERIFY(!QFile::exists(pdf));
     }
 
-    // The QR code reads back as the address.
-    void qrCode() {
-        const QString zbar = QStandardPaths::findExecutable("zbarimg");
-        if (zbar.isEmpty()) QSKIP("zbarimg (zbar-tools) is not installed");
-        QTemporaryDir dir;
-        const QString file = dir.filePath("qr.png");
-        const QString url = Form1->RoomServerUrl();
-        QVERIFY(QrCodeImage(url, 6).save(file));
-        QProcess reader;
-        reader.start(zbar, {"--raw", "-q", file});
-        QTRY_COMPARE_WITH_TIMEOUT(reader.state(), QProcess::NotRunning, 20'000);
-        QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), url);
+    void standingsOnNumberedPages() {
+        SetUpTournament(35, 6, 210);
+        StartTour();
+        for (int team = 2; team <= 35; team += 4) Mark(1, 1 + team % 4, team);
+        StartTour();
+        Mark(2, 2, 7);
+        const QString pdf = folder.filePath("standings.pdf");
+        QVERIFY(Form1->PrintStandings(pdf));
+        QStringList expected;
+        for (const TStandingRow& row : CurrentStandings()) expected << row.Name;
+
+        const QStringList pages = PdfPages(pdf);
+        QVERIFY(pages.size() >= 3);
+        static const QRegularExpression line(
+            R"(^\s*(\d+)\s+(\S.*?\S)\s{2,}(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*$)");
+        QStringList seen;
+        int place = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QString& page = pages[p];
+            QCOMPARE(page.count(QStringLiteral("стр. %1 из %2").arg(p + 1).arg(pages.size())), 1);
+            QCOMPARE(page.count("Место"), 1);  // the header on every page
+            for (const QString& row : page.split('\n')) {
+                const QRegularExpressionMatch m = line.match(row);
+                if (!m.hasMatch()) continue;
+                QCOMPARE(m.captured(1).toInt(), ++place);
+                seen << m.captured(2);
+            }
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void pdfThatCannotBeWrittenIsReported() {
+        SetUpTournament(6, 6, 36);
+        StartTour();
+        const QString pdf = folder.filePath("no-such-folder/lineups.pdf");
+        QVERIFY(!Form1->PrintLineups(1, pdf));
+        QVERIFY(!Form1->PrintStandings(pdf));
+        QCOMPARE(errors.size(), 2);
+        QVERIFY(errors[0].contains(pdf));
+        QVERIFY(!Form1->PrintLineups(2, folder.filePath("x.pdf")));  // no such tour
+        QCOMPARE(errors.size(), 3);
+        errors.clear();
     }
 };
 
-QTEST_MAIN(RoomServerTest)
+QTEST_MAIN(RoomTest)
 #include "ui_room_test.moc"

@@ -1,11 +1,27 @@
-// What the players' web page shows, read from the core's tables: the newest tour's line-ups and
-// the standings, as UTF-8 JSON.
+// What the room is shown on the display and given on paper, read from the core's tables.
 #pragma once
 
-#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
 
-// {"tour": n, "tours": total,
-//  "teams": [{"team": j, "players": [name, ...]}, ...],             the newest tour, by team
-//  "standings": [{"place": p, "name": name, "sum": s, "r": r}, ...]}  by place
-// Brings the players' totals and places up to date first, as the results page does.
-QByteArray RoomDataJson();
+// A team of a tour and its players, in player-number order.
+struct TTeamLineup {
+    int Team = 0;
+    QStringList Names;
+};
+
+// Teams 1..Nteam of `tour`; empty for a tour not started.
+QList<TTeamLineup> TourLineups(int tour);
+
+struct TStandingRow {
+    int Place = 0;
+    QString Name;
+    int Sum = 0;
+    int R = 0;
+    QList<int> TourAnswers;  // the answered count of tours 1..ToursBuilt
+};
+
+// Every player in the order of the places, with fresh figures: the ratings of every started tour
+// are recomputed from the marks and the places ranked again, as the results page does.
+QList<TStandingRow> CurrentStandings();

@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QTcpSocket>
 
-#include "RoomData.h"
+#include "RoomJson.h"
 #include "RoomListener.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -31,6 +34,9 @@
 
 #include "ActionHint.h"
 #include "GridCells.h"
+#include "Printing.h"
+#include "QrCode.h"
+#include "RoomDisplay.h"
 #include "RoomServer.h"
 #include "Unit2.h"
 
@@ -116,6 +122,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     ShowError = [this](const QString& text) { QMessageBox::critical(this, "Ошибка", text); };
+    ExecPrintDialog = [this](QPrinter* printer) {
+        QPrintDialog dialog(printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
     AskRoomServerPort = [this](int busyPort) {
         bool ok = false;
         const int port = QInputDialog::getInt(this, "Табло в телефонах",
@@ -185,6 +195,24 @@ void TForm1::BuildActions() {
     PressBtn = make(QString(), -1);
     ChangeForm = make(QString(), -1);
     ChangePage = make(QString(), -1);
+    AcShowRoom = make("Показать табло", -1, Qt::Key_F5);
+    ShowRoomLineups = make("Табло: составы", -1, Qt::Key_F6);
+    ShowRoomStandings = make("Табло: таблица", -1, Qt::Key_F7);
+    AcPrintLineups = make("Печать составов тура...", -1, QKeySequence(Qt::CTRL | Qt::Key_P));
+    AcPrintStandings =
+        make("Печать таблицы...", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    AcShowRoom->setIcon(Picture("display"));
+    ShowRoomLineups->setIcon(Picture("room-lineups"));
+    ShowRoomStandings->setIcon(Picture("room-standings"));
+    AcPrintLineups->setIcon(Picture("print-lineups"));
+    AcPrintStandings->setIcon(Picture("print-standings"));
+    // Which view the room sees, at a glance on the toolbar.
+    auto* views = new QActionGroup(this);
+    for (QAction* view : {ShowRoomLineups, ShowRoomStandings}) {
+        view->setCheckable(true);
+        views->addAction(view);
+    }
+    ShowRoomLineups->setChecked(true);
     AcRoomServer = make("Табло в телефонах", -1, Qt::Key_F8);
     AcRoomServer->setIcon(Picture("phones"));
     AcRoomServer->setCheckable(true);
@@ -204,6 +232,19 @@ void TForm1::BuildActions() {
     // PressBtn has no team of its own to press: the team buttons call its handler directly.
     connect(ChangeForm, &QAction::triggered, this, &TForm1::ChangeFormExecute);
     connect(ChangePage, &QAction::triggered, this, &TForm1::PageChange);
+    connect(AcShowRoom, &QAction::triggered, this, &TForm1::ShowRoomExecute);
+    connect(ShowRoomLineups, &QAction::triggered, this, [this] {
+        ShowRoomExecute();
+        RoomDisplay->ShowView(TRoomDisplay::TView::Lineups);
+    });
+    connect(ShowRoomStandings, &QAction::triggered, this, [this] {
+        ShowRoomExecute();
+        RoomDisplay->ShowView(TRoomDisplay::TView::Standings);
+    });
+    connect(AcPrintLineups, &QAction::triggered, this, &TForm1::AcPrintLineupsExecute);
+    connect(AcPrintStandings, &QAction::triggered, this, &TForm1::AcPrintStandingsExecute);
+    connect(this, &TForm1::TournamentChanged, this,
+            [this] { AcPrintLineups->setEnabled(ToursBuilt > 0); });
     connect(AcRoomServer, &QAction::triggered, this, &TForm1::AcRoomServerExecute);
 }
 
@@ -237,7 +278,11 @@ void TForm1::BuildToolBar() {
     add(Statistics);
     add(AcSaveRes);
     divider();
+    add(AcShowRoom);
+    add(ShowRoomLineups);
+    add(ShowRoomStandings);
     add(AcRoomServer);
+    add(AcPrintLineups);
 }
 
 void TForm1::BuildParamPage() {
@@ -320,6 +365,7 @@ void TForm1::ClearAllExecute() {
     LTourDat1->setText(QStringLiteral("%1 туров; %2 вопросов в туре").arg(Ntour).arg(Nqint));
     LTourDat2->clear();
     ChangeResTabExecute();
+    emit TournamentChanged();
 }
 
 void TForm1::CalcPlayersExecute() {
@@ -367,6 +413,7 @@ void TForm1::AddPlayerExecute() {
     if ((result == QDialog::Accepted || EnterPressed) && !DlgName.empty()) {
         if (RegisterPlayer(DlgName, DlgT0)) {
             ChangeResTabExecute();
+            emit TournamentChanged();
         } else {
             ShowError(QStringLiteral("Игрок не добавлен: зарегистрировано уже %1 игроков, "
                                      "больше программа не принимает.")
@@ -385,6 +432,7 @@ void TForm1::EditPlayerExecute() {
         UpdatePlayer(DlgSel, DlgName, DlgT0);
         ChangeResTabExecute();
         RedrawShownDistribution();
+        emit TournamentChanged();
     }
 }
 
@@ -413,6 +461,7 @@ void TForm1::OpenPlayerFile(const QString& fileName) {
         // figures of the list that is really there.
         CalcPlayersExecute();
         ChangeResTabExecute();
+        emit TournamentChanged();
         return;
     }
     // Names that look wrong after loading are explained: the file was not UTF-8.
@@ -426,6 +475,7 @@ void TForm1::OpenPlayerFile(const QString& fileName) {
     CalcPlayersExecute();
     PageChange();
     ChangeResTabExecute();
+    emit TournamentChanged();
 }
 
 void TForm1::AcSaveResExecute() {
@@ -502,6 +552,7 @@ void TForm1::BuildTourExecute() {
         SetHint(BuildTour, QStringLiteral("Начать %1-ый тур...").arg(n + 1));
     }
     BuildTourPage(n);
+    emit TournamentChanged();
 }
 
 void TForm1::BuildTourPage(int tour) {
@@ -581,7 +632,64 @@ void TForm1::ShowDistrExecute() {
 
 void TForm1::PressBtnExecute(int team) {
     if (CurTour < 1 || CurTour > ToursBuilt) return;
-    TourPages[CurTour]->Press(team);
+    if (TourPages[CurTour]->Press(team)) emit TournamentChanged();
+}
+
+// ---- the room ----
+
+TForm1::~TForm1() { delete RoomDisplay; }
+
+void TForm1::ShowRoomExecute() {
+    if (!RoomDisplay) {
+        RoomDisplay = new TRoomDisplay;
+        connect(this, &TForm1::TournamentChanged, RoomDisplay, &TRoomDisplay::ScheduleRefresh);
+        connect(RoomDisplay, &TRoomDisplay::ViewChanged, this, [this](TRoomDisplay::TView view) {
+            (view == TRoomDisplay::TView::Lineups ? ShowRoomLineups : ShowRoomStandings)
+                ->setChecked(true);
+        });
+        ShowRoomServerState();  // the phones' address, when the page is served
+        RoomDisplay->ShowFirstTime(screen());
+    } else if (RoomDisplay->isHidden()) {
+        RoomDisplay->show();
+    } else {
+        RoomDisplay->raise();  // from behind other windows
+    }
+}
+
+void TForm1::AcPrintLineupsExecute() {
+    int tour = ToursBuilt;
+    for (int t = 1; t <= ToursBuilt; ++t) {
+        if (PageControlMain->currentWidget() == TourSheets[t]) tour = t;
+    }
+    if (tour < 1) return;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpLineupsPage(printer);
+    if (!ExecPrintDialog(&printer)) return;
+    if (!PaintLineups(printer, tour))
+        ShowError(QStringLiteral("Не удалось напечатать составы тура %1.").arg(tour));
+}
+
+void TForm1::AcPrintStandingsExecute() {
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpStandingsPage(printer);
+    if (!ExecPrintDialog(&printer)) return;
+    if (!PaintStandings(printer)) ShowError("Не удалось напечатать таблицу.");
+}
+
+bool TForm1::PrintLineups(int tour, const QString& pdfFile) {
+    if (tour < 1 || tour > ToursBuilt) {
+        ShowError(QStringLiteral("Тура %1 нет: начато туров %2.").arg(tour).arg(ToursBuilt));
+        return false;
+    }
+    if (PrintLineupsToPdf(tour, pdfFile)) return true;
+    ShowError(QStringLiteral("Не удалось записать файл «%1».").arg(pdfFile));
+    return false;
+}
+
+bool TForm1::PrintStandings(const QString& pdfFile) {
+    if (PrintStandingsToPdf(pdfFile)) return true;
+    ShowError(QStringLiteral("Не удалось записать файл «%1».").arg(pdfFile));
+    return false;
 }
 
 // ---- the players' web page ----
@@ -614,10 +722,17 @@ void TForm1::AcRoomServerExecute(bool on) {
     RoomServer::SavePort(port);
 }
 
+// The address in the status bar, and with its QR code on the room's display for the phones.
 void TForm1::ShowRoomServerState() {
     const QSignalBlocker blocker(AcRoomServer);
-    AcRoomServer->setChecked(roomServer->IsServing());
-    roomServerAddress->setText(roomServer->IsServing()
-                                   ? QStringLiteral("Табло в телефонах: %1").arg(RoomServerUrl())
-                                   : QString());
+    const QString url = RoomServerUrl();
+    AcRoomServer->setChecked(!url.isEmpty());
+    roomServerAddress->setText(url.isEmpty() ? QString()
+                                             : QStringLiteral("Табло в телефонах: %1").arg(url));
+    if (!RoomDisplay) return;
+    if (url.isEmpty()) {
+        RoomDisplay->ClearAddress();
+    } else {
+        RoomDisplay->ShowAddress(url, QrCodeImage(url));
+    }
 }

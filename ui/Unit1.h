@@ -15,6 +15,7 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPrinter;
 class QSpinBox;
 class QTabBar;
 class QTabWidget;
@@ -23,11 +24,13 @@ class QToolBar;
 class QToolButton;
 class RoomServer;
 class TForm2;
+class TRoomDisplay;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     static constexpr int Tours = TourData::MaxTours, Teams = TourData::MaxTeams;
 
@@ -49,6 +52,14 @@ public:
     QAction* ChangePage = nullptr;
     QAction* AcRoomServer = nullptr;  // the players' web page on and off
     QToolBar* ToolBar1 = nullptr;
+
+    // The room: its display window (created on first show) and the printed sheets.
+    QAction* AcShowRoom = nullptr;
+    QAction* ShowRoomLineups = nullptr;
+    QAction* ShowRoomStandings = nullptr;
+    QAction* AcPrintLineups = nullptr;
+    QAction* AcPrintStandings = nullptr;
+    TRoomDisplay* RoomDisplay = nullptr;
 
     QTabWidget* PageControlMain = nullptr;
     QWidget* TabSheetParam = nullptr;
@@ -95,6 +106,7 @@ public:
     std::function<QString()> AskPlayerFileName;  // empty when the operator cancels
     std::function<bool()> ConfirmClose;
     std::function<void(const QString&)> ShowError;
+    std::function<bool(QPrinter*)> ExecPrintDialog;      // false when the operator cancels
     std::function<int(int busyPort)> AskRoomServerPort;  // another port, 0 when cancelled
 
     // Handlers.
@@ -115,12 +127,23 @@ public:
     void ChangeFormExecute();
     void PageChange();
     TButtonPlace ButtonLayout(int team) const;
+    void ShowRoomExecute();
+    void AcPrintLineupsExecute();  // the tour shown, or the newest
+    void AcPrintStandingsExecute();
+    // Print straight into a PDF file, without a dialog; false (after an error message) on failure.
+    bool PrintLineups(int tour, const QString& pdfFile);
+    bool PrintStandings(const QString& pdfFile);
 
     // The players' web page: serves it on `port` (0: any free one), says why not when it cannot.
     bool StartRoomServer(quint16 port);
     void StopRoomServer();
     QString RoomServerUrl() const;  // the page's address for the phones; empty while off
     void AcRoomServerExecute(bool on);
+
+signals:
+    // After every change of the tournament: a tour started or taken back, a player added, edited
+    // or loaded, an answer marked, everything cleared.
+    void TournamentChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

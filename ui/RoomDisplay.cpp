@@ -1,0 +1,203 @@
+#include "RoomDisplay.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "RoomData.h"
+#include "RoomLineupsView.h"
+#include "RoomStandingsView.h"
+#include "RoomStyle.h"
+#include "TourData.h"
+
+namespace {
+const char* const PageSecondsKey = "display/pageSeconds";
+constexpr int PageSecondsChoices[] = {5, 10, 15, 20, 30, 60};
+}  // namespace
+
+TRoomDisplay::TRoomDisplay(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle("Зельвар: табло");
+    // The operator goes on marking in the main window: showing the display must not take the
+    // keyboard from it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Closing the main window ends the program even while the display is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    ApplyRoomPalette(this);
+    setFont(RoomFont(0));
+
+    views = new QStackedWidget(this);
+    LineupsView = new TRoomLineupsView(views);
+    StandingsView = new TRoomStandingsView(views);
+    views->addWidget(LineupsView);
+    views->addWidget(StandingsView);
+
+    AddressCorner = new QWidget(this);
+    AddressPicture = new QLabel(AddressCorner);
+    AddressPicture->setAlignment(Qt::AlignCenter);
+    AddressText = new QLabel(AddressCorner);
+    AddressText->setAlignment(Qt::AlignCenter);
+    AddressText->setWordWrap(true);
+    AddressText->setTextInteractionFlags(Qt::NoTextInteraction);
+    auto* cornerLayout = new QVBoxLayout(AddressCorner);
+    cornerLayout->addStretch(1);
+    cornerLayout->addWidget(AddressPicture);
+    cornerLayout->addWidget(AddressText);
+    AddressCorner->hide();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The type follows the window, never the other way round: any size stays possible.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(views, 1);
+    layout->addWidget(AddressCorner);
+
+    refreshTimer.setSingleShot(true);
+    refreshTimer.setInterval(RefreshDelay);
+    connect(&refreshTimer, &QTimer::timeout, this, &TRoomDisplay::Refresh);
+    resize(960, 540);
+}
+
+void TRoomDisplay::ShowFirstTime(QScreen* operatorScreen) {
+    const int seconds = QSettings("zelvar", "zelvar").value(PageSecondsKey, 10).toInt();
+    SetPageInterval(std::clamp(seconds, 1, 600) * 1000);
+    QScreen* room = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != operatorScreen) {
+            room = screen;
+            break;
+        }
+    }
+    if (room) {
+        setGeometry(room->availableGeometry());
+        showFullScreen();
+    } else {
+        QScreen* screen = operatorScreen ? operatorScreen : QGuiApplication::primaryScreen();
+        if (screen) resize(screen->availableGeometry().size() * 2 / 3);
+        show();
+    }
+}
+
+void TRoomDisplay::ShowView(TView view) {
+    const int index = view == TView::Lineups ? 0 : 1;
+    if (views->currentIndex() != index) {
+        views->setCurrentIndex(index);
+        emit ViewChanged(view);
+    }
+    Refresh();
+}
+
+TRoomDisplay::TView TRoomDisplay::View() const {
+    return views->currentIndex() == 0 ? TView::Lineups : TView::Standings;
+}
+
+void TRoomDisplay::ScheduleRefresh() {
+    if (isVisible() && !refreshTimer.isActive()) refreshTimer.start();
+}
+
+void TRoomDisplay::Refresh() {
+    refreshTimer.stop();
+    using namespace TourData;
+    if (View() == TView::Lineups) {
+        LineupsView->ShowTour(ToursBuilt, TourLineups(ToursBuilt), Ninte);
+    } else {
+        StandingsView->ShowStandings(CurrentStandings(), ToursBuilt);
+    }
+}
+
+void TRoomDisplay::SetPageInterval(int milliseconds) {
+    StandingsView->SetPageInterval(milliseconds);
+}
+
+int TRoomDisplay::PageInterval() const { return StandingsView->PageInterval(); }
+
+void TRoomDisplay::ShowAddress(const QString& url, const QImage& picture) {
+    addressPicture = picture;
+    AddressText->setText(url);
+    AddressCorner->show();
+    SizeAddressCorner();
+}
+
+void TRoomDisplay::ClearAddress() {
+    addressPicture = QImage();
+    AddressPicture->clear();
+    AddressText->clear();
+    AddressCorner->hide();
+}
+
+void TRoomDisplay::SizeAddressCorner() {
+    if (AddressCorner->isHidden()) return;
+    // A square a quarter of the height: big enough for a phone's camera across the room.
+    const int side = std::max(height() / 4, 64);
+    AddressCorner->setFixedWidth(side + 2 * RoomMargin(size()));
+    AddressText->setFont(RoomFont(std::clamp(height() / 45, 12, 40)));
+    if (!addressPicture.isNull()) {
+        // Sharp edges: a QR code scaled smoothly blurs its modules.
+        AddressPicture->setPixmap(QPixmap::fromImage(
+            addressPicture.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    }
+}
+
+void TRoomDisplay::ToggleFullScreen() {
+    if (isFullScreen()) {
+        showNormal();
+    } else {
+        showFullScreen();
+    }
+}
+
+void TRoomDisplay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
+        ToggleFullScreen();
+    } else if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        showNormal();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TRoomDisplay::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* lineups = menu.addAction("Составы");
+    lineups->setCheckable(true);
+    lineups->setChecked(View() == TView::Lineups);
+    connect(lineups, &QAction::triggered, this, [this] { ShowView(TView::Lineups); });
+    QAction* standings = menu.addAction("Таблица");
+    standings->setCheckable(true);
+    standings->setChecked(View() == TView::Standings);
+    connect(standings, &QAction::triggered, this, [this] { ShowView(TView::Standings); });
+    menu.addSeparator();
+    QAction* fullScreen = menu.addAction("Во весь экран\tF11");
+    fullScreen->setCheckable(true);
+    fullScreen->setChecked(isFullScreen());
+    connect(fullScreen, &QAction::triggered, this, &TRoomDisplay::ToggleFullScreen);
+    QMenu* pages = menu.addMenu("Листать таблицу");
+    for (const int seconds : PageSecondsChoices) {
+        QAction* choice = pages->addAction(QStringLiteral("каждые %1 с").arg(seconds));
+        choice->setCheckable(true);
+        choice->setChecked(PageInterval() == seconds * 1000);
+        connect(choice, &QAction::triggered, this, [this, seconds] {
+            SetPageInterval(seconds * 1000);
+            QSettings("zelvar", "zelvar").setValue(PageSecondsKey, seconds);
+        });
+    }
+    menu.exec(event->globalPos());
+}
+
+void TRoomDisplay::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+void TRoomDisplay::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    SizeAddressCorner();
+}

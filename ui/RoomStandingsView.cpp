@@ -1,0 +1,200 @@
+#include "RoomStandingsView.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "LineupFit.h"
+#include "RoomStyle.h"
+
+namespace {
+constexpr int MinPixels = 24, MaxPixels = 64;
+constexpr int MaxBlocks = 4;
+constexpr int ColumnsPerBlock = 5;  // place, name, Sum, R and the gap to the next block
+}  // namespace
+
+TRoomStandingsView::TRoomStandingsView(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QHBoxLayout;
+    Title = new QLabel(this);
+    PageLabel = new QLabel(this);
+    SetRoomDim(PageLabel);
+    heading->addWidget(Title, 1);
+    heading->addWidget(PageLabel, 0, Qt::AlignRight | Qt::AlignBottom);
+    layout->addLayout(heading);
+    layout->addStretch(1);
+
+    pageTimer.setInterval(10000);
+    connect(&pageTimer, &QTimer::timeout, this, &TRoomStandingsView::NextPage);
+}
+
+void TRoomStandingsView::ShowStandings(const QList<TStandingRow>& newRows, int tours) {
+    const bool reshape = newRows.size() != rows.size() || !blocks;
+    rows = newRows;
+    toursPlayed = tours;
+    if (reshape) {
+        Arrange();  // the longest name may have changed too
+    } else {
+        Fill();
+    }
+    RunTimer();
+}
+
+void TRoomStandingsView::SetPageInterval(int milliseconds) {
+    pageTimer.setInterval(std::max(milliseconds, 1));
+}
+
+int TRoomStandingsView::PageCount() const {
+    return std::max<int>((rows.size() + RowsPerPage() - 1) / RowsPerPage(), 1);
+}
+
+void TRoomStandingsView::NextPage() {
+    page = (page + 1) % PageCount();
+    Fill();
+}
+
+void TRoomStandingsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Arrange();
+}
+
+void TRoomStandingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RunTimer();
+}
+
+void TRoomStandingsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    pageTimer.stop();
+}
+
+void TRoomStandingsView::RunTimer() {
+    if (isVisible() && PageCount() > 1) {
+        if (!pageTimer.isActive()) pageTimer.start();
+    } else {
+        pageTimer.stop();
+    }
+}
+
+void TRoomStandingsView::Arrange() {
+    const int margin = RoomMargin(size());
+    layout()->setContentsMargins(margin, margin / 2, margin, margin);
+    QFont titleFont = RoomFont(RoomTitlePixels(size()));
+    titleFont.setBold(true);
+    Title->setFont(titleFont);
+    PageLabel->setFont(RoomFont(RoomTitlePixels(size()) * 3 / 4));
+    const int titleHeight = QFontMetrics(titleFont).height();
+    Title->setFixedHeight(titleHeight);
+    const int spacing = titleHeight / 3;
+    static_cast<QVBoxLayout*>(layout())->setSpacing(spacing);
+    const int width = contentsRect().width() - 2 * margin;
+    const int height = contentsRect().height() - margin / 2 - margin - titleHeight - 2 * spacing;
+
+    // The type grows with the height, but shrinks (to no less than MinPixels) until the longest
+    // name fits a single block.
+    int pixels = std::clamp(height / 28, MinPixels, MaxPixels);
+    QFont font;
+    int placeWidth = 0, sumWidth = 0, ratingWidth = 0, innerGap = 0, blockGap = 0, widest = 0;
+    for (;; --pixels) {
+        font = RoomFont(pixels);
+        const QFontMetrics metrics(font);
+        const QFontMetrics bold(CaptionFont(font));
+        placeWidth = std::max(bold.horizontalAdvance("Место"), metrics.horizontalAdvance("888"));
+        sumWidth = std::max(bold.horizontalAdvance("Sum"), metrics.horizontalAdvance("888"));
+        ratingWidth = std::max(bold.horizontalAdvance("R"), metrics.horizontalAdvance("88888"));
+        innerGap = pixels * 2 / 3;
+        blockGap = pixels * 2;
+        widest = bold.horizontalAdvance("Игрок");
+        for (const TStandingRow& row : rows)
+            widest = std::max(widest, metrics.horizontalAdvance(row.Name));
+        widest += std::max(2, pixels / 8);
+        if (pixels == MinPixels ||
+            placeWidth + widest + sumWidth + ratingWidth + 3 * innerGap <= width)
+            break;
+    }
+    const QFontMetrics metrics(font);
+    const int rowHeight = metrics.height() + pixels / 6;
+    const int numbers = placeWidth + sumWidth + ratingWidth + 3 * innerGap;
+    rowsPerBlock = std::max(height / rowHeight - 1, 1);  // the header takes a row
+    blockCount = std::clamp((width + blockGap) / (numbers + widest + blockGap), 1, MaxBlocks);
+    const int needed = std::max<int>((rows.size() + rowsPerBlock - 1) / rowsPerBlock, 1);
+    blockCount = std::min(blockCount, needed);
+    nameWidth = (width - (blockCount - 1) * blockGap) / blockCount - numbers;
+    page = std::min(page, PageCount() - 1);
+
+    delete blocks;
+    placeLabels.clear();
+    nameLabels.clear();
+    sumLabels.clear();
+    ratingLabels.clear();
+    blocks = new QWidget(this);
+    auto* grid = new QGridLayout(blocks);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(innerGap);
+    grid->setVerticalSpacing(0);
+    auto addLabel = [&](int row, int column, Qt::Alignment alignment, bool header) {
+        auto* label = new QLabel(blocks);
+        label->setFont(header ? CaptionFont(font) : font);
+        label->setAlignment(alignment | Qt::AlignVCenter);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        label->setFixedHeight(rowHeight);
+        if (header) SetRoomAccent(label);
+        grid->addWidget(label, row, column);
+        return label;
+    };
+    for (int b = 0; b < blockCount; ++b) {
+        const int base = b * ColumnsPerBlock;
+        grid->setColumnMinimumWidth(base, placeWidth);
+        grid->setColumnStretch(base + 1, 1);
+        grid->setColumnMinimumWidth(base + 2, sumWidth);
+        grid->setColumnMinimumWidth(base + 3, ratingWidth);
+        if (b + 1 < blockCount) grid->setColumnMinimumWidth(base + 4, blockGap - 2 * innerGap);
+        addLabel(0, base, Qt::AlignRight, true)->setText("Место");
+        addLabel(0, base + 1, Qt::AlignLeft, true)->setText("Игрок");
+        addLabel(0, base + 2, Qt::AlignRight, true)->setText("Sum");
+        addLabel(0, base + 3, Qt::AlignRight, true)->setText("R");
+        for (int r = 1; r <= rowsPerBlock; ++r) {
+            placeLabels.append(addLabel(r, base, Qt::AlignRight, false));
+            nameLabels.append(addLabel(r, base + 1, Qt::AlignLeft, false));
+            sumLabels.append(addLabel(r, base + 2, Qt::AlignRight, false));
+            ratingLabels.append(addLabel(r, base + 3, Qt::AlignRight, false));
+        }
+    }
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, blocks);
+    blocks->show();
+    Fill();
+    layout()->activate();
+    RunTimer();
+}
+
+void TRoomStandingsView::Fill() {
+    Title->setText(toursPlayed > 0 ? QStringLiteral("Таблица после тура %1").arg(toursPlayed)
+                                   : QStringLiteral("Участники турнира"));
+    const int first = page * RowsPerPage();
+    const int last = std::min<int>(first + RowsPerPage(), rows.size());
+    PageLabel->setText(PageCount() > 1
+                           ? QStringLiteral("%1-%2 из %3").arg(first + 1).arg(last).arg(rows.size())
+                           : QString());
+    const QFontMetrics metrics(nameLabels.isEmpty() ? font() : nameLabels.first()->font());
+    for (int k = 0; k < nameLabels.size(); ++k) {
+        const int index = first + k;
+        if (index < last) {
+            const TStandingRow& row = rows[index];
+            placeLabels[k]->setText(QString::number(row.Place));
+            // Only a name too long for the smallest type is shortened, visibly.
+            nameLabels[k]->setText(metrics.horizontalAdvance(row.Name) <= nameWidth
+                                       ? row.Name
+                                       : metrics.elidedText(row.Name, Qt::ElideRight, nameWidth));
+            sumLabels[k]->setText(QString::number(row.Sum));
+            ratingLabels[k]->setText(QString::number(row.R));
+        } else {
+            placeLabels[k]->clear();
+            nameLabels[k]->clear();
+            sumLabels[k]->clear();
+            ratingLabels[k]->clear();
+        }
+    }
+}

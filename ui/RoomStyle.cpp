@@ -1,0 +1,45 @@
+#include "RoomStyle.h"
+
+#include <QPalette>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+const QColor Ground(16, 20, 26);
+const QColor Text(244, 244, 240);
+const QColor Accent(255, 200, 87);
+const QColor Dim(160, 170, 182);
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+}  // namespace
+
+QFont RoomFont(int pixels) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    if (pixels > 0) font.setPixelSize(pixels);
+    return font;
+}
+
+int RoomMargin(QSize window) {
+    return std::clamp(std::min(window.width(), window.height()) / 40, 4, 40);
+}
+
+int RoomTitlePixels(QSize window) { return std::clamp(window.height() / 22, 14, 72); }
+
+void ApplyRoomPalette(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Ground);
+    palette.setColor(QPalette::WindowText, Text);
+    palette.setColor(QPalette::Base, Ground);
+    palette.setColor(QPalette::Text, Text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetRoomAccent(QWidget* widget) { SetTextColour(widget, Accent); }
+
+void SetRoomDim(QWidget* widget) { SetTextColour(widget, Dim); }
