@@ -1,4 +1,5 @@
 # Two commands do all the set-up: `make run` and `make test`.
+SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 
@@ -31,13 +32,16 @@ sanitize: deps
 	cmake --build build-sanitize
 	cd build-sanitize && ctest --output-on-failure
 
-# The player file loader under libFuzzer, for FUZZ_SECONDS seconds.
+# The player file loader under libFuzzer, for FUZZ_SECONDS seconds, from the seeds in fuzz/corpus
+# and tests/data; the edges of the core it covered are printed at the end.
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVAR_BUILD_UI=OFF \
 	    -DBUILD_TESTING=OFF -DZELVAR_FUZZ=ON
 	cmake --build build-fuzz --target fuzz_playerfile
 	mkdir -p build-fuzz/corpus
-	./build-fuzz/fuzz/fuzz_playerfile -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build-fuzz/corpus tests/data
+	set -o pipefail; ./build-fuzz/fuzz/fuzz_playerfile -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -dict=fuzz/playerfile.dict -print_final_stats=1 -print_coverage=1 \
+	    build-fuzz/corpus fuzz/corpus tests/data 2>&1 | awk -f fuzz/edges.awk
 
 format:
 	clang-format -i core/*.h core/*.cpp ui/*.h ui/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp

@@ -1,9 +1,14 @@
 #include <QApplication>
 
+#include "CommandLine.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 int main(int argc, char* argv[]) {
+    QApplication::setApplicationName(QStringLiteral("zelvar"));
+    QApplication::setApplicationVersion(QStringLiteral(ZELVAR_VERSION));
+    if (const std::optional<int> exitCode = AnswerInfoOptions(argc, argv)) return *exitCode;
+
     QApplication app(argc, argv);
     // Lets the desktop match the window to the installed zelvar.desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("zelvar"));

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "AboutBox.h"
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -133,6 +134,8 @@ private slots:
                                           << "Печать таблицы..." << QKeySequence("Ctrl+Shift+P");
         QTest::newRow("AcRoomServer") << "AcRoomServer"
                                       << "Табло в телефонах" << QKeySequence(Qt::Key_F8);
+        QTest::newRow("About") << "About"
+                               << "О программе" << QKeySequence(Qt::Key_F1);
     }
 
     void actionsCarryHintPictureAndShortcut() {
@@ -151,7 +154,8 @@ private slots:
                                                {"ShowRoomStandings", Form1->ShowRoomStandings},
                                                {"AcPrintLineups", Form1->AcPrintLineups},
                                                {"AcPrintStandings", Form1->AcPrintStandings},
-                                               {"AcRoomServer", Form1->AcRoomServer}};
+                                               {"AcRoomServer", Form1->AcRoomServer},
+                                               {"About", Form1->About->Action}};
         QAction* action = actions.value(name);
         QCOMPARE(action->text(), hint);
         QCOMPARE(action->shortcut(), shortcut);
@@ -179,10 +183,24 @@ private slots:
             Form1->AddPlayer,         Form1->EditPlayer,   Form1->AcOpenFile,
             Form1->ClearAll,          Form1->BuildTour,    Form1->Statistics,
             Form1->AcSaveRes,         Form1->AcShowRoom,   Form1->ShowRoomLineups,
-            Form1->ShowRoomStandings, Form1->AcRoomServer, Form1->AcPrintLineups};
+            Form1->ShowRoomStandings, Form1->AcRoomServer, Form1->AcPrintLineups,
+            Form1->About->Action};
         QCOMPARE(buttons, expected);
-        QCOMPARE(separators, 6);
+        QCOMPARE(separators, 8);
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));
+    }
+
+    // F1 shows what the program is and which version runs, on any page.
+    void aboutBoxOnF1() {
+        QStringList shown;
+        Form1->About->Show = [&shown](const QString& text) { shown << text; };
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->PageControlMain->setCurrentIndex(1);
+        QTest::keyClick(Form1, Qt::Key_F1);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().contains("Зельвар " ZELVAR_VERSION));
+        QVERIFY(shown.first().contains("турнира знатоков"));
     }
 
     // Without the toolbar no tour could be started and no file written: a right-click on it

@@ -3,6 +3,7 @@
 // code of its address.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -27,6 +29,8 @@
 #include <vector>
 
 #include "QrCode.h"
+#include "RoomData.h"
+#include "RoomDisplay.h"
 #include "RoomListener.h"
 #include "RoomServer.h"
 #include "TourData.h"
@@ -61,6 +65,24 @@ QStringList TeamNames(int tour, int team) {
         if (Distr[tour][i] == team) names << QString::fromStdString(Players[i].Name);
     }
     return names;
+}
+
+// Text as a browser writes it out in its document: &, < and > escaped, quotes as they are.
+QString AsDomText(QString text) {
+    return text.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+}
+
+// Reads a QR code picture back with zbarimg (zbar-tools); empty when it reads nothing.
+QString ReadQrCode(const QImage& picture, bool& readerFound) {
+    const QString zbar = QStandardPaths::findExecutable("zbarimg");
+    readerFound = !zbar.isEmpty();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("qr.png");
+    if (!readerFound || !picture.save(file)) return {};
+    QProcess reader;
+    reader.start(zbar, {"--raw", "-q", file});
+    reader.waitForFinished(20'000);  // a separate program that needs nothing of this one's loop
+    return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
 }
 
 // A port nothing listens on at the moment.
@@ -134,6 +156,43 @@ class RoomServerTest : public QObject {
         for (const QJsonValue& row : data["standings"].toArray())
             if (row["name"].toString() == name) return row["sum"].toInt();
         return -1;
+    }
+
+    static QString Browser() {
+        for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+            const QString path = QStandardPaths::findExecutable(name);
+            if (!path.isEmpty()) return path;
+        }
+        return {};
+    }
+
+    // The page at `path` as the browser has built it, after its script fetched the data; with a
+    // file name, a screenshot of `window` pixels into $ZELVAR_SCREENSHOTS instead.
+    QString Browse(const QString& path, const QString& screenshot = {}, QSize window = {}) {
+        QTemporaryDir profile;
+        QStringList arguments{"--headless",
+                              "--no-sandbox",
+                              "--disable-gpu",
+                              "--no-first-run",
+                              "--user-data-dir=" + profile.path(),
+                              "--virtual-time-budget=5000"};
+        if (screenshot.isEmpty()) {
+            arguments << "--dump-dom";
+        } else {
+            const QString file =
+                QDir(qEnvironmentVariable("ZELVAR_SCREENSHOTS")).filePath(screenshot);
+            arguments
+                << "--hide-scrollbars"
+                << "--screenshot=" + file
+                << QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height());
+        }
+        arguments << QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(path);
+        QProcess browser;
+        browser.start(Browser(), arguments);
+        // The page is served from this very loop: wait with it running.
+        QSignalSpy finished(&browser, &QProcess::finished);
+        if (!finished.wait(90'000)) qWarning("the browser did not finish");
+        return QString::fromUtf8(browser.readAllStandardOutput());
     }
 
 private slots:
@@ -460,18 +519,105 @@ private slots:
         QCOMPARE(errors.size(), 3);
     }
 
-    // The QR code reads back as the address.
+    // The QR code reads back as the address, also as the room's display shows it.
     void qrCode() {
-        const QString zbar = QStandardPaths::findExecutable("zbarimg");
-        if (zbar.isEmpty()) QSKIP("zbarimg (zbar-tools) is not installed");
-        QTemporaryDir dir;
-        const QString file = dir.filePath("qr.png");
         const QString url = Form1->RoomServerUrl();
-        QVERIFY(QrCodeImage(url, 6).save(file));
-        QProcess reader;
-        reader.start(zbar, {"--raw", "-q", file});
-        QTRY_COMPARE_WITH_TIMEOUT(reader.state(), QProcess::NotRunning, 20'000);
-        QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), url);
+        bool readerFound = false;
+        const QString read = ReadQrCode(QrCodeImage(url, 6), readerFound);
+        if (!readerFound) QSKIP("zbarimg (zbar-tools) is not installed");
+        QCOMPARE(read, url);
+
+        Form1->ShowRoomExecute();
+        TRoomDisplay* display = Form1->RoomDisplay;
+        QVERIFY(display);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        QCOMPARE(ReadQrCode(display->AddressPicture->pixmap().toImage(), readerFound), url);
+    }
+
+    // The room's display carries the address while the page is served, and only then.
+    void roomDisplay() {
+        Form1->ShowRoomExecute();  // created while the page is served
+        TRoomDisplay* display = Form1->RoomDisplay;
+        QCOMPARE(display->AddressText->text(), Form1->RoomServerUrl());
+        QVERIFY(!display->AddressCorner->isHidden());
+        QVERIFY(!display->AddressPicture->pixmap().isNull());
+
+        Form1->StopRoomServer();
+        QVERIFY(display->AddressCorner->isHidden());
+        QCOMPARE(display->AddressText->text(), QString());
+
+        QVERIFY(Form1->StartRoomServer(0));
+        QCOMPARE(display->AddressText->text(), Form1->RoomServerUrl());
+        QVERIFY(!display->AddressCorner->isHidden());
+    }
+
+    // The pages in a real browser (headless Chromium): every name of the tour on the page,
+    // hostile ones as text, and the search finding a player's team and place.
+    void browser() {
+        if (Browser().isEmpty()) QSKIP("no Chromium installed");
+        QFile list(TEST_DATA_DIR "/players22.txt");
+        QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList names = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
+        names[4] = "<img src=x onerror=alert(1)>";
+        StartTournament(names);
+        Mark(1, 1);
+        Form1->BuildTour->trigger();
+
+        const QString lineups = Browse("/");
+        QVERIFY2(lineups.contains("<h1 id=\"title\">Тур 2</h1>"), qPrintable(lineups));
+        for (int j = 1; j <= 4; ++j) {
+            for (const QString& name : TeamNames(2, j))
+                QVERIFY2(lineups.contains(">" + AsDomText(name) + "</li>"), qPrintable(name));
+        }
+        QVERIFY(!lineups.contains("<img"));
+
+        // Part of a name, in other letter case, with е for ё: "фЕДОР" finds Фёдорова.
+        const int player = names.indexOf("Фёдорова") + 1;
+        const QString found = Browse("/#" + QUrl::toPercentEncoding("фЕДОР"));
+        static const QRegularExpression hitTeam(
+            R"re(<section class="team hit" data-target="2/(\d+)">)re");
+        QStringList hitTeams;
+        for (const auto& match : hitTeam.globalMatch(found)) hitTeams << match.captured(1);
+        QCOMPARE(hitTeams, QStringList{QString::number(Distr[2][player])});
+        QVERIFY(found.contains("<li data-name=\"фёдорова\" class=\"hit\">Фёдорова</li>") ||
+                found.contains("<li data-name=\"федорова\" class=\"hit\">Фёдорова</li>"));
+
+        const QString standings = Browse("/standings#" + QUrl::toPercentEncoding("Фёдор"));
+        static const QRegularExpression hitRow(R"re(<tr [^>]*class="hit"[^>]*>(.*?)</tr>)re");
+        const auto row = hitRow.match(standings);
+        QVERIFY2(row.hasMatch(), qPrintable(standings));
+        QVERIFY(row.captured(1).contains("<td class=\"name\">Фёдорова</td>"));
+        QVERIFY(!hitRow.match(standings, row.capturedEnd()).hasMatch());  // her row alone
+        QVERIFY(standings.contains(AsDomText(names[4])));
+    }
+
+    // Pictures of the pages for the manual: written into $ZELVAR_SCREENSHOTS when it is set.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("ZELVAR_SCREENSHOTS");
+        if (folder.isEmpty()) QSKIP("ZELVAR_SCREENSHOTS is not set");
+        if (Browser().isEmpty()) QSKIP("no Chromium installed");
+        QFile list(TEST_DATA_DIR "/players22.txt");
+        QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList names = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
+        StartTournament(names);
+        for (int k = 1; k <= 4; ++k) {
+            for (int j = 1; j <= 4; ++j)
+                if ((j + k) % 3 != 0) Mark(j, k);
+        }
+        Form1->BuildTour->trigger();
+        Mark(2, 1);
+        Mark(4, 1);
+        // A player of the first team, and one near the top of the standings: in view without
+        // scrolling, which the browser's screenshot does not follow.
+        int player = 1;
+        while (Distr[2][player] != 1) ++player;
+        const QString search =
+            "#" + QUrl::toPercentEncoding(QString::fromStdString(Players[player].Name).left(4));
+        const QString leader = CurrentStandings().at(2).Name;
+        Browse("/" + search, "web-phone.png", QSize(390, 844));
+        Browse("/standings#" + QUrl::toPercentEncoding(leader.left(4)), "web-phone-standings.png",
+               QSize(390, 844));
+        Browse("/" + search, "web-desktop.png", QSize(1280, 800));
     }
 };
 

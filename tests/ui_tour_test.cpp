@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "LineupDelegate.h"
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -32,6 +34,27 @@ QStringList TeamNames(int tour, int team) {
 }
 
 const QString Separator(33, '-');
+
+// Visible as a whole: no parent up to the window cuts any part of the widget off.
+bool WhollyVisible(const QWidget* widget) {
+    if (!widget->isVisible()) return false;
+    QRect rect = widget->rect();
+    for (const QWidget* w = widget; !w->isWindow(); w = w->parentWidget()) {
+        rect.translate(w->pos());
+        if (!w->parentWidget()->rect().contains(rect)) return false;
+    }
+    return true;
+}
+
+// Every row of the grid, and the grid itself, in view without scrolling.
+bool AllRowsInView(const QTableWidget* grid) {
+    if (!WhollyVisible(grid)) return false;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const int top = grid->rowViewportPosition(r);
+        if (top < 0 || top + grid->rowHeight(r) > grid->viewport()->height()) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -66,6 +89,16 @@ class TourPagesTest : public QObject {
             QVERIFY(Form1->BuildTour->isEnabled());
             Form1->BuildTour->trigger();
         }
+    }
+
+    // Registers the players for `teams` full teams without the dialog, the parameters set as the
+    // operator sets them.
+    void RegisterQuickly(int teams, int perTeam) {
+        Form1->SpNteam->setValue(teams);
+        Form1->CbNinte->setCurrentText(QString::number(perTeam));
+        for (int i = Nplayers + 1; i <= teams * perTeam; ++i)
+            QVERIFY(RegisterPlayer(PlayerName(i).toStdString(), 0));
+        Form1->CalcPlayers->trigger();
     }
 
     void ShowTour(int tour) { Form1->PageControlMain->setCurrentIndex(tour + 1); }
@@ -169,7 +202,7 @@ private slots:
             }
             QCOMPARE(Cell(grid, c, 14), QString());
         }
-        for (int j = 1; j <= 3; ++j) QVERIFY(Form1->TeamButtons[1][j]->isHidden());
+        for (int j = 1; j <= 3; ++j) QVERIFY(!Form1->TeamButtons[1][j]->isVisibleTo(Form1));
     }
 
     void longTourShowsFifthQuestion() {
@@ -318,7 +351,7 @@ private slots:
         QCOMPARE(Cell(grid, 0, 0), QString("Команда 1"));
         QCOMPARE(Cell(grid, 1, 11), QString("Вопрос 02 : +"));
         QCOMPARE(Cell(grid, 1, 8), QString("S = 1; R = 2"));
-        for (int j = 1; j <= 3; ++j) QVERIFY(Form1->TeamButtons[1][j]->isHidden());
+        for (int j = 1; j <= 3; ++j) QVERIFY(!Form1->TeamButtons[1][j]->isVisibleTo(Form1));
     }
 
     // Marks do not recompute R; leaving the tour page for the results page does.
@@ -389,68 +422,146 @@ private slots:
         QCOMPARE(Cell(grid, 1, row), QString("1"));
     }
 
-    void buttonGeometry_data() {
+    // Every button whole in view and apart from the others, every row of the question's grid in
+    // view, and each team's button on the same spot of the window on every question tab, at the
+    // window sizes an operator has and at the smallest the window allows.
+    void buttonsAndMarksInView_data() {
+        QTest::addColumn<QSize>("window");  // empty: the window's minimum size
         QTest::addColumn<int>("teams");
-        QTest::addColumn<int>("team");
-        QTest::addColumn<QRect>("place");  // left, top, width, height
-        QTest::newRow("3 teams, team 2") << 3 << 2 << QRect(180, 163, 762, 113);
-        QTest::newRow("8 teams, team 8") << 8 << 8 << QRect(180, 362, 762, 36);
-        QTest::newRow("9 teams, team 6") << 9 << 6 << QRect(561, 40, 381, 64);
-        QTest::newRow("12 teams, team 7") << 12 << 7 << QRect(561, 40, 381, 51);
-        QTest::newRow("20 teams, team 15") << 20 << 15 << QRect(688, 40, 254, 43);
-        QTest::newRow("20 teams, team 20") << 20 << 20 << QRect(688, 305, 254, 43);
-        QTest::newRow("35 teams, team 35") << 35 << 35 << QRect(688, 340, 254, 20);
+        const QList<std::pair<const char*, QSize>> windows{{"962x471", QSize(962, 471)},
+                                                           {"1024x700", QSize(1024, 700)},
+                                                           {"1600x1000", QSize(1600, 1000)},
+                                                           {"minimum", QSize()}};
+        for (const auto& [name, size] : windows) {
+            for (int teams : {3, 4, 8, 9, 12, 18, 20, 35})
+                QTest::addRow("%s, %d teams", name, teams) << size << teams;
+        }
     }
 
-    void buttonGeometry() {
+    void buttonsAndMarksInView() {
+        QFETCH(QSize, window);
         QFETCH(int, teams);
-        QFETCH(int, team);
-        QFETCH(QRect, place);
-        Start(teams, 4, teams * 4, 48, 4, 1);
-        QCOMPARE(Form1->size(), QSize(962, 471));
-        QCOMPARE(Form1->TeamButtons[1][team]->geometry(), place);
-    }
-
-    void buttonsFollowTheWindowSize() {
-        Start(12, 4, 48, 48, 4, 2);
+        RegisterQuickly(teams, 6);
+        Form1->BuildTour->trigger();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        Form1->resize(1200, 700);
-        // W = 1000, H = 600: two columns of 500, rows of 100.
-        QTRY_COMPARE(Form1->TeamButtons[2][7]->geometry(), QRect(680, 40, 500, 90));
-        QCOMPARE(Form1->TeamButtons[1][12]->geometry(), QRect(680, 540, 500, 90));
-        QCOMPARE(Form1->TeamButtons[1][1]->geometry(), QRect(180, 40, 500, 90));
+        Form1->resize(window.isEmpty() ? Form1->minimumSize() : window);
+        ShowTour(1);
+        QTabBar* tabs = Form1->TourTabs[1];
+        tabs->setCurrentIndex(1);
+        QCoreApplication::sendPostedEvents();  // pending layouts first
+        QCOMPARE(Form1->size(), window.isEmpty() ? Form1->minimumSize() : window);
+
+        QList<QRect> places;  // in the window's coordinates
+        for (int j = 1; j <= teams; ++j) {
+            QToolButton* button = Form1->TeamButtons[1][j];
+            QVERIFY2(WhollyVisible(button), qPrintable(button->text()));
+            QVERIFY(button->height() >= 16);
+            // The caption fits its button instead of spilling over the border.
+            QVERIFY2(button->width() >= button->sizeHint().width() &&
+                         button->height() >= button->sizeHint().height(),
+                     qPrintable(button->text()));
+            places << QRect(button->mapTo(Form1, QPoint(0, 0)), button->size());
+        }
+        for (int a = 0; a < teams; ++a) {
+            for (int b = a + 1; b < teams; ++b) QVERIFY(!places[a].intersects(places[b]));
+            QVERIFY(!places[a].intersects(QRect(Form1->TourGrids[1]->mapTo(Form1, QPoint(0, 0)),
+                                                Form1->TourGrids[1]->size())));
+        }
+
+        Form1->TeamButtons[1][teams]->setFocus();
+        for (int k = 1; k < tabs->count(); ++k) {
+            tabs->setCurrentIndex(k);
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(AllRowsInView(Form1->TourGrids[1]));
+            for (int j = 1; j <= teams; ++j) {
+                QToolButton* button = Form1->TeamButtons[1][j];
+                QCOMPARE(QRect(button->mapTo(Form1, QPoint(0, 0)), button->size()), places[j - 1]);
+            }
+        }
     }
 
-    // The tour's client scrolls where the window is too low for the lowest buttons.
-    void everyButtonCanBeScrolledTo() {
-        Start(35, 4, 140, 48, 4, 1);
+    // The main window reports where a team's button stands in the tour shown.
+    void buttonLayoutNamesThePlacesOfTheTourShown() {
+        RegisterQuickly(20, 6);
+        QCOMPARE(Form1->ButtonLayout(1).Width, 0);  // no tour, no buttons
+        Form1->BuildTour->trigger();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         ShowTour(1);
-        QCOMPARE(Form1->TourClients[1]->minimumHeight(), 0);  // the grid fills the view
         Form1->TourTabs[1]->setCurrentIndex(1);
-        const QRect last = Form1->TeamButtons[1][35]->geometry();
-        QCOMPARE(last, QRect(688, 340, 254, 20));
-        QVERIFY(Form1->TourClients[1]->minimumHeight() > last.bottom());
-        QVERIFY(Form1->TourClients[1]->minimumWidth() > last.right());
-        QTRY_VERIFY(Form1->TourClients[1]->height() > last.bottom());
+        QCoreApplication::sendPostedEvents();
+        for (int j : {1, 7, 8, 15, 20}) {
+            const TButtonPlace place = Form1->ButtonLayout(j);
+            QCOMPARE(Form1->TeamButtons[1][j]->geometry(),
+                     QRect(place.Left, place.Top, place.Width, place.Height));
+        }
+        // Three columns of 7 rows, teams down the columns, 10 pixels apart.
+        const TButtonPlace first = Form1->ButtonLayout(1), eighth = Form1->ButtonLayout(8),
+                           second = Form1->ButtonLayout(2);
+        QCOMPARE(eighth.Top, first.Top);
+        QCOMPARE(eighth.Left, first.Left + first.Width + 10);
+        QCOMPARE(second.Top, first.Top + first.Height + 10);
+        QCOMPARE(Form1->ButtonLayout(15).Left, eighth.Left + eighth.Width + 10);
+        QCOMPARE(Form1->ButtonLayout(20).Top, first.Top + 5 * (first.Height + 10));
     }
 
-    // Where the formula gives no room, a button keeps 16 pixels and the buttons do not overlap.
-    void tinyWindowKeepsButtonsUsable() {
-        Start(35, 4, 140, 48, 4, 0);
-        Form1->resize(150, 90);
-        QVERIFY(Form1->width() < 200);
-        for (int j = 1; j <= 35; ++j) {
-            const TButtonPlace place = Form1->ButtonLayout(j);
-            QVERIFY(place.Width >= 16);
-            QVERIFY(place.Height >= 16);
-            if (j > 1 && (j - 1) % 12 != 0) {
-                QVERIFY(place.Top >= Form1->ButtonLayout(j - 1).Top + place.Height);
+    // 35 teams of 6 with names of up to 16 letters: in a large window every name and header
+    // shows whole with every team in view; in smaller ones the grid scrolls, cutting nothing.
+    void lineupsOf35TeamsReadWhole_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("allInView");
+        QTest::newRow("1600x1000") << QSize(1600, 1000) << true;
+        QTest::newRow("1024x700") << QSize(1024, 700) << false;
+        QTest::newRow("962x471") << QSize(962, 471) << false;
+    }
+
+    void lineupsOf35TeamsReadWhole() {
+        QFETCH(QSize, window);
+        QFETCH(bool, allInView);
+        Form1->SpNteam->setValue(35);
+        Form1->OpenPlayerFile(TEST_DATA_DIR "/players210.txt");
+        QCOMPARE(Nplayers, 210);
+        Form1->BuildTour->trigger();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->resize(window);
+        ShowTour(1);
+        QCoreApplication::sendPostedEvents();
+        QTableWidget* grid = Form1->TourGrids[1];
+        QCOMPARE(grid->columnCount(), 18);
+        QCOMPARE(Cell(grid, 17, 0), QString("Команда 18"));
+        QCOMPARE(Cell(grid, 0, 15), QString("Команда 19"));
+
+        QHeaderView* header = grid->horizontalHeader();
+        int names = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QVERIFY2(header->sectionSizeHint(c) <= header->sectionSize(c),
+                     qPrintable(Cell(grid, c, 0)));
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const QModelIndex index = grid->model()->index(r, c);
+                const QString text = index.data().toString();
+                if (text.isEmpty() || text == Separator) continue;
+                if (grid->itemDelegateForRow(r)) {  // a name: whole on at most two lines
+                    const int lines = TLineupDelegate::LinesNeeded(
+                        text, grid->font(), grid->columnWidth(c) - TLineupDelegate::Margins(grid));
+                    QVERIFY2(lines <= 2, qPrintable(text));
+                    QVERIFY2(lines * QFontMetrics(grid->font()).lineSpacing() <= grid->rowHeight(r),
+                             qPrintable(text));
+                } else {
+                    QVERIFY2(grid->sizeHintForIndex(index).width() <= grid->columnWidth(c),
+                             qPrintable(text));
+                }
+                names += text.size() == 16;
             }
         }
-        QCOMPARE(Form1->ButtonLayout(13).Left, Form1->ButtonLayout(1).Left + 16);
+        QCOMPARE(names, 8);  // the fixture's longest names are all there
+        if (allInView) {
+            QTRY_VERIFY(!grid->horizontalScrollBar()->isVisible());
+            QVERIFY(AllRowsInView(grid));
+            QVERIFY(header->length() <= grid->viewport()->width());
+            QVERIFY(QFontInfo(grid->font()).pixelSize() >= 10);
+        }
     }
 
     // Screenshots for the manual: written into $ZELVAR_SCREENSHOTS when it is set.

@@ -1,9 +1,8 @@
 #include "TourPage.h"
 
-#include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -11,6 +10,7 @@
 #include <algorithm>
 
 #include "GridCells.h"
+#include "LineupDelegate.h"
 
 using namespace TourData;
 
@@ -19,6 +19,13 @@ namespace {
 const QString Separator = QStringLiteral("---------------------------------");
 constexpr int GlyphSide = 64;
 constexpr int MaxTeamsPerColumnView = 15;  // above it the distribution shows two teams a column
+constexpr int ButtonGap = 10;
+constexpr int QuestionGridWidth = 160, TeamColumnWidth = 120, MarkColumnWidth = 25;
+constexpr int CaptionPointSize = 16, SmallestCaptionPointSize = 5;
+constexpr int ButtonPaddingHeight = 8;  // around the picture, frame included
+// Pixel sizes of the grid's font: the line-ups grow up to the larger one where there is room.
+constexpr int SmallestGridPixels = 6, SmallestLineupPixels = 8, LargestLineupPixels = 20;
+constexpr int CellPadding = 10;  // the margins a cell's text keeps, both sides together
 
 QString TeamCaption(int team) { return QStringLiteral("Команда %1").arg(team); }
 
@@ -29,6 +36,16 @@ QString QuestionLabel(int q, int team, bool shortForm) {
 }
 
 }  // namespace
+
+TButtonPlace ButtonPlace(int team, int teams, QSize area) {
+    const int columns = teams <= 8 ? 1 : teams <= 18 ? 2 : 3;
+    const int rows = std::max((teams + columns - 1) / columns, 1);
+    const int column = (team - 1) / rows, row = (team - 1) % rows;
+    const int columnStep = std::max(area.width(), 0) / columns;
+    const int rowStep = std::max(area.height(), 0) / rows;
+    return {column * columnStep, std::max(columnStep - ButtonGap, 0),
+            std::max(rowStep - ButtonGap, 0), row * rowStep};
+}
 
 TTourPage::TTourPage(int tour, const QList<QIcon>& tabPictures, const QIcon& minus,
                      const QIcon& plus, QWidget* parent)
@@ -47,29 +64,40 @@ TTourPage::TTourPage(int tour, const QList<QIcon>& tabPictures, const QIcon& min
                      (q < 10 ? "Вопрос № 0" : "Вопрос № ") + QString::number(q));
     }
 
-    // The client sits in a scroll area: where the window is too low for the placed buttons, the
-    // lowest ones can still be scrolled to instead of being cut off.
-    auto* scroller = new QScrollArea(this);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    Client = new QWidget;
-    scroller->setWidget(Client);
+    // No scroll area anywhere: every button and every row of a question stays where it is.
+    auto* client = new QWidget(this);
     pageLayout->addWidget(Tabs);
-    pageLayout->addWidget(scroller, 1);
-    auto* clientLayout = new QHBoxLayout(Client);
+    pageLayout->addWidget(client, 1);
+    auto* clientLayout = new QHBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
-    Grid = NewGrid(Client);
+    clientLayout->setSpacing(ButtonGap);
+    Grid = NewGrid(client);
+    // Only shows: the keys typed on the page mark answers instead of searching the grid.
+    Grid->setFocusPolicy(Qt::NoFocus);
+    Grid->setTextElideMode(Qt::ElideNone);  // separators end at the cell's border
+    LineupNames = new TLineupDelegate(Grid);
+    Grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ButtonArea = new QWidget(client);
     clientLayout->addWidget(Grid);
+    clientLayout->addWidget(ButtonArea, 1);
+    Grid->installEventFilter(this);
+    ButtonArea->installEventFilter(this);
 
+    // Never shown: it measures what a caption and picture need.
+    Probe = new QToolButton(this);
+    Probe->hide();
+    Probe->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Probe->setText(TeamCaption(Nteam));
+    Probe->setIcon(Minus);
     for (int j = 1; j <= Nteam; ++j) {
-        auto* button = new QToolButton(Client);
+        auto* button = new QToolButton(ButtonArea);
         Buttons[j] = button;
         button->setProperty("Tag", j);
         button->setCheckable(true);
         button->setText(TeamCaption(j));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         QFont font = button->font();
-        font.setPointSize(16);
+        font.setPointSize(CaptionPointSize);
         button->setFont(font);
         button->setIcon(Minus);
         connect(button, &QToolButton::clicked, this, [this, button, j] {
@@ -80,22 +108,47 @@ TTourPage::TTourPage(int tour, const QList<QIcon>& tabPictures, const QIcon& min
     DistributionLayout();
 }
 
-void TTourPage::PlaceButton(int team, const TButtonPlace& place) {
-    QToolButton* button = Buttons[team];
-    button->setGeometry(place.Left, place.Top, place.Width, place.Height);
-    const int glyph = std::clamp(place.Height - 6, 8, GlyphSide);
-    button->setIconSize(QSize(glyph, glyph));
+bool TTourPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == ButtonArea) PlaceButtons();
+        if (watched == Grid) FitGrid();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void TTourPage::FitClientToButtons() {
-    QSize needed(0, 0);
-    for (int j = 1; j <= Nteam; ++j) {
-        const QToolButton* button = Buttons[j];
-        if (button && !button->isHidden())
-            needed = needed.expandedTo(
-                QSize(button->geometry().right() + 1, button->geometry().bottom() + 1));
+void TTourPage::PlaceButtons() {
+    if (Nteam < 1) return;
+    const QSize area = ButtonArea->size();
+    // Every button has the same size, so the widest caption, bold as a marked answer shows it,
+    // decides the font and the picture of all.
+    const TButtonPlace cell = ButtonPlace(1, Nteam, area);
+    QFont font = Probe->font();
+    font.setBold(true);
+    int glyph = std::clamp(cell.Height - ButtonPaddingHeight, 0, GlyphSide);
+    Probe->setIconSize(QSize(glyph, glyph));
+    auto fits = [&] {
+        const QSize needed = Probe->sizeHint();
+        return needed.width() <= cell.Width && needed.height() <= cell.Height;
+    };
+    for (int points = CaptionPointSize; points >= SmallestCaptionPointSize; --points) {
+        font.setPointSize(points);
+        Probe->setFont(font);
+        if (fits()) break;
     }
-    Client->setMinimumSize(needed);
+    // Where even the smallest caption does not fit beside the picture, the picture yields.
+    while (glyph > 0 && !fits()) {
+        glyph = std::max(glyph - 2, 0);
+        Probe->setIconSize(QSize(glyph, glyph));
+    }
+    for (int j = 1; j <= Nteam; ++j) {
+        QToolButton* button = Buttons[j];
+        const TButtonPlace place = ButtonPlace(j, Nteam, area);
+        button->setGeometry(place.Left, place.Top, place.Width, place.Height);
+        button->setIconSize(QSize(glyph, glyph));
+        QFont own = button->font();
+        own.setPointSize(font.pointSize());
+        button->setFont(own);
+    }
 }
 
 void TTourPage::ChangeTabular() {
@@ -111,24 +164,30 @@ void TTourPage::ChangeTabular() {
 void TTourPage::DistributionLayout() {
     Grid->verticalHeader()->hide();
     ResetGrid(Grid, Nteam <= MaxTeamsPerColumnView ? Nteam : (Nteam + 1) / 2, 0);
-    // Equal columns across the whole view, also after the window is resized.
-    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Grid->horizontalHeader()->show();
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->setMinimumWidth(0);
     Grid->setMaximumWidth(QWIDGETSIZE_MAX);
-    Client->layout()->setAlignment(Grid, Qt::Alignment());
-    // The grid covers the buttons: hidden, they cannot be pressed from the keyboard either.
-    for (int j = 1; j <= Nteam; ++j) Buttons[j]->hide();
-    Client->setMinimumSize(0, 0);
+    Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The grid fills the page: hidden, the buttons cannot be pressed from the keyboard either.
+    ButtonArea->hide();
+    FitGrid();
 }
 
 void TTourPage::QuestionLayout(int k) {
     Grid->verticalHeader()->show();
-    Grid->verticalHeader()->setFixedWidth(120);
+    Grid->verticalHeader()->setFixedWidth(TeamColumnWidth);
+    // The fixed row holds nothing on a question tab: its height goes to the teams' rows.
+    Grid->horizontalHeader()->hide();
+    for (int r = 0; r < Grid->rowCount(); ++r) Grid->setItemDelegateForRow(r, nullptr);
     ResetGrid(Grid, 1, Nteam + 1);
-    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    Grid->setColumnWidth(0, 25);
-    Grid->setFixedWidth(160);
-    Client->layout()->setAlignment(Grid, Qt::AlignLeft);
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->setColumnWidth(0, MarkColumnWidth);
+    Grid->setFixedWidth(QuestionGridWidth);
+    // The rows are sized to fit: no scroll bar can take their room.
+    Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const int q = QuestionIndex(TourNumber, k);
     for (int j = 1; j <= Nteam; ++j) {
@@ -140,9 +199,9 @@ void TTourPage::QuestionLayout(int k) {
         QToolButton* button = Buttons[j];
         if (Answer[j][q] == 0) ShowAnswerState(button, false);
         if (Answer[j][q] == 1) ShowAnswerState(button, true);
-        button->show();
     }
-    FitClientToButtons();
+    ButtonArea->show();
+    FitGrid();
 }
 
 void TTourPage::ShowAnswerState(QToolButton* button, bool answered) {
@@ -161,6 +220,11 @@ void TTourPage::ShowDistribution() {
     const int columns = Grid->columnCount();
     const int h = Ninte + Nqint + 5;
     Grid->setRowCount((twoPerColumn ? 2 * h : h) - 1);  // the header is the first row
+    // The names' rows, model rows counted without the header, may take two lines.
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        const int inBlock = r % h;
+        Grid->setItemDelegateForRow(r, inBlock < Ninte ? LineupNames : nullptr);
+    }
 
     // One team's block: header, S line between separators, the tour's questions.
     auto drawTeam = [&](int team, int column, int top, bool lower) {
@@ -198,6 +262,99 @@ void TTourPage::ShowDistribution() {
             SetCell(Grid, j - columns - 1, h + row, name);
         }
     }
+    FitGrid();
+}
+
+void TTourPage::FitGrid() {
+    if (Grid->verticalHeader()->isHidden()) {
+        FitDistributionGrid();
+    } else {
+        FitQuestionGrid();
+    }
+}
+
+void TTourPage::FitQuestionGrid() {
+    const int rows = std::max(Grid->rowCount(), 1);
+    const int rowHeight = std::max(Grid->maximumViewportSize().height() / rows, 1);
+    QFont font = Grid->font();
+    font.setPixelSize(
+        std::clamp(rowHeight - 4, SmallestGridPixels, QFontInfo(this->font()).pixelSize()));
+    Grid->setFont(font);
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->verticalHeader()->setMinimumSectionSize(1);
+    Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    for (int r = 0; r < Grid->rowCount(); ++r) Grid->setRowHeight(r, rowHeight);
+}
+
+void TTourPage::FitDistributionGrid() {
+    const int columns = Grid->columnCount(), rows = Grid->rowCount();
+    if (columns < 1) return;
+    // What has to show whole: the names on up to two lines; the team headers and every other
+    // cell but the separators on one.
+    QStringList names, lines, headers;
+    for (int c = 0; c < columns; ++c) {
+        if (const QTableWidgetItem* header = Grid->horizontalHeaderItem(c))
+            headers << header->text();
+        for (int r = 0; r < rows; ++r) {
+            const QTableWidgetItem* item = Grid->item(r, c);
+            if (!item || item->text() == Separator) continue;
+            (Grid->itemDelegateForRow(r) ? names : lines) << item->text();
+        }
+    }
+    int nameRows = 0;
+    for (int r = 0; r < rows; ++r) nameRows += Grid->itemDelegateForRow(r) ? 1 : 0;
+    const int margins = TLineupDelegate::Margins(Grid);
+    // A header keeps more room around its text than a cell does.
+    QHeaderView* top = Grid->horizontalHeader();
+    const int headerMargins = std::max(
+        top->sectionSizeHint(0) - top->fontMetrics().horizontalAdvance(headers.value(0)), margins);
+    const QSize room = Grid->contentsRect().size();
+    const int columnRoom = room.width() / columns;
+
+    QFont font = Grid->font();
+    int lineWidth = 0, nameLines = 1;
+    for (int pixels = LargestLineupPixels; pixels >= SmallestLineupPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        lineWidth = 0;
+        for (const QString& text : lines)
+            lineWidth = std::max(lineWidth, metrics.horizontalAdvance(text) + margins);
+        for (const QString& text : headers)
+            lineWidth = std::max(lineWidth, metrics.horizontalAdvance(text) + headerMargins);
+        nameLines = 1;
+        for (const QString& name : names)
+            nameLines =
+                std::max(nameLines, TLineupDelegate::LinesNeeded(name, font, columnRoom - margins));
+        const int line = metrics.lineSpacing() + 4;
+        const int height =
+            line * (rows + 1 - nameRows) + nameRows * (nameLines * metrics.lineSpacing() + 4);
+        if (lineWidth <= columnRoom && nameLines <= 2 && height <= room.height()) break;
+    }
+    Grid->setFont(font);
+    const QFontMetrics metrics(font);
+    // In a narrow window the columns keep what their texts need, and the grid scrolls.
+    int columnWidth = std::max(columnRoom, lineWidth);
+    nameLines = 1;
+    for (const QString& name : names)
+        nameLines =
+            std::max(nameLines, TLineupDelegate::LinesNeeded(name, font, columnWidth - margins));
+    if (nameLines > 2) {
+        for (const QString& name : names)
+            columnWidth = std::max(columnWidth, metrics.horizontalAdvance(name) + margins);
+        nameLines = 1;
+    }
+    for (int c = 0; c < columns; ++c) Grid->setColumnWidth(c, columnWidth);
+
+    // The rows share the height the page has.
+    const int line = metrics.lineSpacing() + 4;
+    const int nameLine = nameLines * metrics.lineSpacing() + 4;
+    const int used = Grid->horizontalHeader()->sizeHint().height() + line * (rows - nameRows) +
+                     nameLine * nameRows;
+    const int spare = rows > 0 ? std::max(room.height() - used, 0) / rows : 0;
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->verticalHeader()->setMinimumSectionSize(1);
+    for (int r = 0; r < rows; ++r)
+        Grid->setRowHeight(r, (Grid->itemDelegateForRow(r) ? nameLine : line) + spare);
 }
 
 bool TTourPage::Press(int team) {

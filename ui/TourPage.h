@@ -12,11 +12,16 @@
 class QTabBar;
 class QTableWidget;
 class QToolButton;
+class TLineupDelegate;
 
 // Where a team's answer button stands, in the coordinates of the area the buttons share.
 struct TButtonPlace {
     int Left = 0, Width = 0, Height = 0, Top = 0;
 };
+
+// The place of team `team` of `teams` in an area of the given size: 1 column up to 8 teams, 2 up
+// to 18, else 3; the teams run down the columns; 10 pixels between buttons.
+TButtonPlace ButtonPlace(int team, int teams, QSize area);
 
 class TTourPage : public QWidget {
     Q_OBJECT
@@ -27,8 +32,8 @@ public:
               QWidget* parent = nullptr);
 
     QTabBar* Tabs = nullptr;
-    QWidget* Client = nullptr;  // the area under the tabs
     QTableWidget* Grid = nullptr;
+    QWidget* ButtonArea = nullptr;  // beside the grid on a question tab
     std::array<QToolButton*, TourData::MaxTeams + 1> Buttons{};  // by team, index 0 unused
 
     int Tour() const { return TourNumber; }
@@ -39,18 +44,28 @@ public:
     // Marks the team's answer to the question shown, or takes the mark back, as a press on its
     // button does; false when no question is shown or the mark is not one a press changes.
     bool Press(int team);
-    void PlaceButton(int team, const TButtonPlace& place);
-    void FitClientToButtons();
+    // Places the buttons in the area they have now; a caption too wide gets a smaller font.
+    void PlaceButtons();
 
 signals:
     // A team's button was pressed; the main window decides what a press does.
     void TeamPressed(int team);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void DistributionLayout();
     void QuestionLayout(int k);
     void ShowAnswerState(QToolButton* button, bool answered);
+    // The grid's font and row heights follow the room it has: a question's every row in view;
+    // the line-ups as large as the height allows with no name or header cut.
+    void FitGrid();
+    void FitQuestionGrid();
+    void FitDistributionGrid();
 
     int TourNumber = 0;
+    QToolButton* Probe = nullptr;
+    TLineupDelegate* LineupNames = nullptr;
     QIcon Minus, Plus;
 };

@@ -32,6 +32,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "AboutBox.h"
 #include "ActionHint.h"
 #include "GridCells.h"
 #include "Printing.h"
@@ -47,7 +48,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QColor RuleFailsColour(166, 202, 240);  // sky blue
-constexpr int MinButtonSide = 16;
 constexpr int GlyphSide = 64;
 
 // Where each picture of the main image list sits; the indices are the ones the actions and pages
@@ -142,6 +142,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(Picture("app"));
 
     BuildActions();
+    About = new AboutBox(this);
     BuildToolBar();
 
     PageControlMain = new QTabWidget(this);
@@ -167,6 +168,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     roomServerAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addPermanentWidget(roomServerAddress);
     ShowRoomServerState();
+    // Small enough for any screen, large enough that 35 teams still get answer buttons of 16
+    // pixels and a question's every row stays in view.
+    setMinimumSize(720, 440);
     resize(962, 471);
     ClearAllExecute();
 }
@@ -283,6 +287,8 @@ void TForm1::BuildToolBar() {
     add(ShowRoomStandings);
     add(AcRoomServer);
     add(AcPrintLineups);
+    divider();
+    add(About->Action);
 }
 
 void TForm1::BuildParamPage() {
@@ -560,12 +566,8 @@ void TForm1::BuildTourPage(int tour) {
     TourPages[tour] = page;
     TourSheets[tour] = page;
     TourTabs[tour] = page->Tabs;
-    TourClients[tour] = page->Client;
     TourGrids[tour] = page->Grid;
-    for (int j = 1; j <= Nteam; ++j) {
-        TeamButtons[tour][j] = page->Buttons[j];
-        page->PlaceButton(j, ButtonLayout(j));
-    }
+    for (int j = 1; j <= Nteam; ++j) TeamButtons[tour][j] = page->Buttons[j];
     connect(page, &TTourPage::TeamPressed, this, &TForm1::PressBtnExecute);
     PageControlMain->addTab(page, ImageListMain[3], QStringLiteral("Тур %1").arg(tour));
     connect(page->Tabs, &QTabBar::currentChanged, this,
@@ -573,24 +575,15 @@ void TForm1::BuildTourPage(int tour) {
 }
 
 TButtonPlace TForm1::ButtonLayout(int team) const {
-    const int areaWidth = std::max(width() - 200, 0);
-    const int areaHeight = std::max(height() - 100, 0);
-    const int columns = Nteam <= 8 ? 1 : Nteam <= 18 ? 2 : 3;
-    const int rows = std::max((Nteam + columns - 1) / columns, 1);
-    const int column = (team - 1) / rows, row = (team - 1) % rows;
-    // In a tiny window the buttons keep a usable size instead of vanishing or overlapping.
-    const int columnWidth = std::max(areaWidth / columns, MinButtonSide);
-    const int rowStep = std::max(areaHeight / rows, MinButtonSide + 10);
-    return {180 + column * columnWidth, columnWidth, rowStep - 10, rowStep * row + 40};
+    const int tour = CurTour >= 1 && CurTour <= ToursBuilt ? CurTour : ToursBuilt;
+    if (tour < 1 || !TourPages[tour]) return {};
+    return ButtonPlace(team, Nteam, TourPages[tour]->ButtonArea->size());
 }
 
 void TForm1::ChangeFormExecute() {
     if (PageControlMain->count() <= 2) return;
     for (int t = 1; t <= ToursBuilt; ++t) {
-        for (int j = 1; j <= Nteam; ++j) {
-            if (TeamButtons[t][j]) TourPages[t]->PlaceButton(j, ButtonLayout(j));
-        }
-        TourPages[t]->FitClientToButtons();
+        if (TourPages[t]) TourPages[t]->PlaceButtons();
     }
 }
 

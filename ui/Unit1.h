@@ -11,6 +11,7 @@
 #include "TourData.h"
 #include "TourPage.h"
 
+class AboutBox;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -52,6 +53,7 @@ public:
     QAction* ChangePage = nullptr;
     QAction* AcRoomServer = nullptr;  // the players' web page on and off
     QToolBar* ToolBar1 = nullptr;
+    AboutBox* About = nullptr;  // "О программе", F1
 
     // The room: its display window (created on first show) and the printed sheets.
     QAction* AcShowRoom = nullptr;
@@ -97,7 +99,6 @@ public:
     std::array<TTourPage*, Tours + 1> TourPages{};
     std::array<QWidget*, Tours + 1> TourSheets{};
     std::array<QTabBar*, Tours + 1> TourTabs{};
-    std::array<QWidget*, Tours + 1> TourClients{};  // the area under a tour's tabs
     std::array<QTableWidget*, Tours + 1> TourGrids{};
     std::array<std::array<QToolButton*, Teams + 1>, Tours + 1> TeamButtons{};
 
@@ -126,6 +127,7 @@ public:
     void PressBtnExecute(int team);
     void ChangeFormExecute();
     void PageChange();
+    // Where the team's button stands in the button area of the tour shown (or of the last one).
     TButtonPlace ButtonLayout(int team) const;
     void ShowRoomExecute();
     void AcPrintLineupsExecute();  // the tour shown, or the newest

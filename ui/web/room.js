@@ -49,7 +49,7 @@
 
   function showStandings() {
     title.textContent = data.tour > 0
-      ? 'Результаты: сыграно туров ' + data.tour + ' из ' + data.tours
+      ? 'Сыграно туров: ' + data.tour + ' из ' + data.tours
       : 'Результаты';
     if (data.standings.length === 0) {
       content.replaceChildren(make('p', 'note', 'Игроков ещё нет.'));
@@ -62,7 +62,9 @@
       if (hint) cell.title = hint;
       head.append(cell);
     }
-    table.append(make('thead')).append(head);
+    const top = make('thead');
+    top.append(head);
+    table.append(top);
     const body = make('tbody');
     for (const row of data.standings) {
       const line = make('tr');

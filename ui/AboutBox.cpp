@@ -1,0 +1,30 @@
+#include "AboutBox.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "ActionHint.h"
+
+AboutBox::AboutBox(QWidget* window) : QObject(window) {
+    Action = new QAction(QIcon(QStringLiteral(":/icons/about.svg")), QString(), window);
+    Action->setShortcut(Qt::Key_F1);
+    SetHint(Action, QStringLiteral("О программе"));
+    window->addAction(Action);
+    Show = [window](const QString& text) {
+        QMessageBox::about(window, QStringLiteral("О программе"), text);
+    };
+    connect(Action, &QAction::triggered, this, [this] { Show(Text()); });
+}
+
+QString AboutBox::Text() {
+    return QStringLiteral(
+               "<h3>Зельвар %1</h3>"
+               "<p>Программа ведущего личного турнира знатоков. Перед каждым туром игроки "
+               "заново делятся на команды так, чтобы бывшие партнёры встречались как можно "
+               "реже. Ведущий отмечает, какие команды ответили на вопрос, а программа считает "
+               "очки и места и пишет отчёт, таблицу результатов и таблицу встреч игроков.</p>"
+               "<p>Сделано на Qt %2.</p>")
+        .arg(QStringLiteral(ZELVAR_VERSION), QString::fromLatin1(qVersion()));
+}
