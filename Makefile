@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench sanitize fuzz format clean
+.PHONY: all deps configure build run test package bench sanitize fuzz format clean
 
 all: build
 
@@ -22,9 +22,15 @@ run: build
 test: build
 	cd build && ctest --output-on-failure
 
+# The Debian package build/zelvar_<version>_<arch>.deb (cmake/package.cmake).
+package: build
+	rm -f build/zelvar_*.deb
+	cmake --build build --target package
+
 bench: configure
-	cmake --build build --target bench_draw
+	cmake --build build --target bench_draw bench_display
 	./build/bench/bench_draw
+	./build/bench/bench_display
 
 # The core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "CommandLine.h"
+#include "QtRussian.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -12,8 +13,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Lets the desktop match the window to the installed zelvar.desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("zelvar"));
+    // Without it the program still works, with Qt's own buttons in English.
+    InstallQtRussian();
     Form1 = new TForm1;
-    Form2 = new TForm2;
+    Form2 = new TForm2(Form1);  // opens centred over the main window
     Form1->show();
     return app.exec();
 }

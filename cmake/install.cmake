@@ -1,5 +1,5 @@
 # Installs the program with a desktop entry and its icon in the usual places, so that it shows
-# up in a desktop's menu.
+# up in a desktop's menu, and packs the same into a Debian package (package.cmake).
 include(GNUInstallDirs)
 
 option(ZELVAR_INSTALL "Install the program, its desktop entry and its icon" ${PROJECT_IS_TOP_LEVEL})
@@ -27,5 +27,15 @@ if(ZELVAR_INSTALL)
                          -DDATADIR=${CMAKE_INSTALL_DATADIR}
                          -P ${CMAKE_CURRENT_LIST_DIR}/check-install.cmake)
         set_tests_properties(install_layout PROPERTIES LABELS install)
+        if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
+            add_test(NAME debian_package
+                     COMMAND ${CMAKE_COMMAND}
+                             -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                             -DOUT=${PROJECT_BINARY_DIR}/package-check
+                             -P ${CMAKE_CURRENT_LIST_DIR}/check-package.cmake)
+            set_tests_properties(debian_package PROPERTIES LABELS install)
+        endif()
     endif()
+
+    include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
 endif()

@@ -179,6 +179,8 @@ private slots:
     void editModeFillsFromTheChosenPlayer() {
         RegisterThree();
         ShowDialog(false);
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QVERIFY(Form2->ComboPlayers->hasFocus());  // editing starts with choosing the player
         QCOMPARE(Form2->windowTitle(), QString("Изменить данные игрока"));
         QVERIFY(!Form2->ComboPlayers->isHidden());
         QCOMPARE(Form2->ComboPlayers->count(), 3);

@@ -9,9 +9,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include <QtTest>
 
 #include "AboutBox.h"
+#include "QtRussian.h"
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -109,19 +112,22 @@ private slots:
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::newRow("ClearAll") << "ClearAll"
-                                  << "Очистить все" << QKeySequence();
+                                  << "Очистить все" << QKeySequence("Ctrl+Shift+N");
         QTest::newRow("AddPlayer") << "AddPlayer"
                                    << "Добавить игрока" << QKeySequence(Qt::Key_F2);
         QTest::newRow("EditPlayer") << "EditPlayer"
-                                    << "Редактирование данных игрока" << QKeySequence();
+                                    << "Редактирование данных игрока" << QKeySequence(Qt::Key_F3);
         QTest::newRow("AcOpenFile") << "AcOpenFile"
                                     << "Открыть файл с игроками..." << QKeySequence(Qt::Key_F4);
         QTest::newRow("BuildTour") << "BuildTour"
-                                   << "Начать 1-ый тур..." << QKeySequence();
-        QTest::newRow("Statistics") << "Statistics"
-                                    << "Вывести файл со статистикой" << QKeySequence();
+                                   << "Начать 1-ый тур..." << QKeySequence("Ctrl+T");
+        QTest::newRow("UndoTour") << "UndoTour"
+                                  << "Отменить последний тур" << QKeySequence("Ctrl+Z");
+        QTest::newRow("Statistics")
+            << "Statistics"
+            << "Вывести файл со статистикой" << QKeySequence("Ctrl+Shift+R");
         QTest::newRow("AcSaveRes") << "AcSaveRes"
-                                   << "Вывести файл с результатами" << QKeySequence();
+                                   << "Вывести файл с результатами" << QKeySequence("Ctrl+R");
         QTest::newRow("AcShowRoom") << "AcShowRoom"
                                     << "Показать табло" << QKeySequence(Qt::Key_F5);
         QTest::newRow("ShowRoomLineups") << "ShowRoomLineups"
@@ -147,6 +153,7 @@ private slots:
                                                {"EditPlayer", Form1->EditPlayer},
                                                {"AcOpenFile", Form1->AcOpenFile},
                                                {"BuildTour", Form1->BuildTour},
+                                               {"UndoTour", Form1->UndoTour},
                                                {"Statistics", Form1->Statistics},
                                                {"AcSaveRes", Form1->AcSaveRes},
                                                {"AcShowRoom", Form1->AcShowRoom},
@@ -180,11 +187,11 @@ private slots:
             }
         }
         const QList<QAction*> expected{
-            Form1->AddPlayer,         Form1->EditPlayer,   Form1->AcOpenFile,
-            Form1->ClearAll,          Form1->BuildTour,    Form1->Statistics,
-            Form1->AcSaveRes,         Form1->AcShowRoom,   Form1->ShowRoomLineups,
-            Form1->ShowRoomStandings, Form1->AcRoomServer, Form1->AcPrintLineups,
-            Form1->About->Action};
+            Form1->AddPlayer,       Form1->EditPlayer,        Form1->AcOpenFile,
+            Form1->ClearAll,        Form1->BuildTour,         Form1->UndoTour,
+            Form1->Statistics,      Form1->AcSaveRes,         Form1->AcShowRoom,
+            Form1->ShowRoomLineups, Form1->ShowRoomStandings, Form1->AcRoomServer,
+            Form1->AcPrintLineups,  Form1->About->Action};
         QCOMPARE(buttons, expected);
         QCOMPARE(separators, 8);
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));
@@ -604,6 +611,76 @@ private slots:
         Form1->ChangeResTab->trigger();
         QCOMPARE(grid->columnCount() + 1, 24);
         QCOMPARE(Cell(grid, 23, 0), QString("Т20"));
+    }
+
+    // The shortcuts reach their actions from the window; after the first tour the focus stays
+    // in the window, where Ctrl+Tab goes on to the tour's page.
+    void shortcutsAndFocusAfterTheFirstTour() {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        AddPlayers(18);
+        Form1->SpNteam->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(ToursBuilt, 1);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && Form1->isAncestorOf(focus) && focus->isEnabled());
+        QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(Form1->PageControlMain->currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(Form1->PageControlMain->currentIndex(), 2);
+        QCOMPARE(QApplication::focusWidget(), Form1->TourTabs[1]);
+
+        int edits = 0;
+        Form1->ExecPlayerDialog = [&](TForm2* dialog) {
+            ++edits;
+            // Parented to the main window, the dialog opens over it.
+            return dialog->parentWidget() == Form1 ? int(QDialog::Rejected) : -1;
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QCOMPARE(edits, 1);
+        QCOMPARE(QApplication::focusWidget(), Form1->TourTabs[1]);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ToursBuilt, 0);
+        focus = QApplication::focusWidget();
+        QVERIFY(focus && Form1->isAncestorOf(focus) && focus->isEnabled());
+    }
+
+    // "Очистить все" asks before it drops registered players; with none it resets at once.
+    void clearAllAsksWhilePlayersAreRegistered() {
+        int asked = 0;
+        bool answer = false;
+        Form1->ConfirmClearAll = [&] {
+            ++asked;
+            return answer;
+        };
+        Form1->SpNteam->setValue(5);
+        Form1->ClearAll->trigger();
+        QCOMPARE(asked, 0);
+        QCOMPARE(Form1->SpNteam->value(), 3);
+
+        AddPlayers(2);
+        Form1->ClearAll->trigger();
+        QCOMPARE(asked, 1);
+        QCOMPARE(Nplayers, 2);
+        QCOMPARE(Form1->LRegPl->text(), QString("Зарегистрировано игроков: 2"));
+        answer = true;
+        Form1->ClearAll->trigger();
+        QCOMPARE(asked, 2);
+        QCOMPARE(Nplayers, 0);
+        QCOMPARE(Form1->StringGridRez->rowCount(), 0);
+    }
+
+    // Qt's own buttons speak Russian once its translation is installed, as the program does.
+    void qtDialogsInRussian() {
+        QVERIFY(InstallQtRussian());
+        QMessageBox box(QMessageBox::Question, "Зельвар", "?", QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Да"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QString("Нет"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel").remove('&'),
+                 QString("Отмена"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open").remove('&'),
+                 QString("Открыть"));
     }
 
     void closeAsksOnlyOnceToursStarted() {

@@ -346,7 +346,8 @@ private slots:
         const QJsonObject second = Data();
         for (int j = 1; j <= 4; ++j) QCOMPARE(Members(second, j), TeamNames(2, j));
 
-        QVERIFY(UndoLastTour());
+        Form1->ConfirmUndoTour = [](int) { return true; };
+        Form1->UndoTour->trigger();
         QTRY_COMPARE(Data()["tour"].toInt(), 1);
         QCOMPARE(Members(Data(), 1), TeamNames(1, 1));
 

@@ -245,6 +245,19 @@ private slots:
         QTRY_COMPARE(display->StandingsView->NameLabels().first()->text(),
                      QString::fromStdString(Players[leader].Name));
         QCOMPARE(display->StandingsView->PlaceLabels().first()->text(), QString("1"));
+
+        // The leader renamed to a much longer name: the standings make room for it.
+        const QString longName = "Константинопольская-Жемчужникова";
+        Form1->ExecPlayerDialog = [leader, longName](TForm2*) {
+            DlgName = longName.toStdString();
+            DlgT0 = 0;
+            DlgSel = leader;
+            EnterPressed = false;
+            return int(QDialog::Accepted);
+        };
+        Form1->EditPlayer->trigger();
+        QTRY_COMPARE(display->StandingsView->NameLabels().first()->text(), longName);
+        CheckWholeAndLarge(display, display->StandingsView->NameLabels(), 24);
     }
 
     // However fast the operator marks, the display redraws once, later, not at each press.

@@ -1,12 +1,15 @@
 // The tour pages: starting tours, the distribution and question views, the answer buttons and
 // their placement, and the figures the results page takes from them.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -125,7 +128,7 @@ private slots:
         QCOMPARE(Form1->PageControlMain->tabText(2), QString("Тур 1"));
         QVERIFY(!Form1->PageControlMain->tabIcon(2).isNull());
         QCOMPARE(Form1->BuildTour->text(), QString("Начать 2-ый тур..."));
-        QCOMPARE(Form1->BuildTour->toolTip(), QString("Начать 2-ый тур..."));
+        QCOMPARE(Form1->BuildTour->toolTip(), QString("Начать 2-ый тур... (Ctrl+T)"));
         QVERIFY(Form1->BuildTour->isEnabled());
 
         QTabBar* tabs = Form1->TourTabs[1];
@@ -319,6 +322,160 @@ private slots:
         QVERIFY(first->isChecked());
         QTest::keyClick(first, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Form1->TeamButtons[1][2]);
+    }
+
+    // With the focus anywhere on a question tab a team's number and Enter press its button;
+    // Backspace corrects the number, Escape drops it, a team that does not exist changes nothing,
+    // and the line-ups take no marks.
+    void markingAtTheKeyboard() {
+        RegisterQuickly(12, 4);
+        Form1->BuildTour->trigger();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        ShowTour(1);
+        QTabBar* tabs = Form1->TourTabs[1];
+        QTableWidget* grid = Form1->TourGrids[1];
+        QCOMPARE(QApplication::focusWidget(), tabs);  // the page shown has the keys
+        auto type = [](const QString& digits, Qt::Key end) {
+            QTest::keyClicks(QApplication::focusWidget(), digits);
+            QTest::keyClick(QApplication::focusWidget(), end);
+        };
+        auto marks = [] {
+            int sum = 0;
+            for (int j = 1; j <= 12; ++j) {
+                for (int q = 1; q <= 4; ++q) sum += Answer[j][q];
+            }
+            return sum;
+        };
+
+        type("3", Qt::Key_Return);  // the line-ups
+        QCOMPARE(marks(), 0);
+        QCOMPARE(Form1->statusBar()->currentMessage(), QString());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        QVERIFY(Form1->statusBar()->currentMessage().startsWith("Команда 12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(Answer[12][1], 1);
+        QVERIFY(Form1->TeamButtons[1][12]->isChecked());
+        QVERIFY(Form1->TeamButtons[1][12]->font().bold());
+        QCOMPARE(Cell(grid, 1, 12), QString("+"));
+        QCOMPARE(Cell(grid, 1, 13), QString("11"));
+        QCOMPARE(QValue[1], 11);
+        QCOMPARE(Form1->statusBar()->currentMessage(), QString("Команда 12: ответ отмечен"));
+
+        QTest::keyClicks(QApplication::focusWidget(), "11");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QVERIFY(Form1->statusBar()->currentMessage().startsWith("Команда 1_"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(Answer[1][1], 1);
+        QCOMPARE(Answer[11][1], 0);
+
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(Form1->statusBar()->currentMessage(), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(Answer[7][1], 0);
+
+        type("13", Qt::Key_Return);
+        type("0", Qt::Key_Return);
+        QCOMPARE(Form1->statusBar()->currentMessage(),
+                 QString("Команды 0 нет: ничего не отмечено"));
+        QCOMPARE(marks(), 2);
+        QCOMPARE(QValue[1], 10);
+
+        // From a team's button as well; the same number again takes the mark back.
+        Form1->TeamButtons[1][5]->setFocus();
+        type("12", Qt::Key_Return);
+        QCOMPARE(Answer[12][1], 0);
+        QVERIFY(!Form1->TeamButtons[1][12]->isChecked());
+        QCOMPARE(Cell(grid, 1, 13), QString("11"));
+        QCOMPARE(Form1->statusBar()->currentMessage(), QString("Команда 12: отметка снята"));
+
+        // A number half typed is dropped with the tab.
+        QTest::keyClicks(QApplication::focusWidget(), "4");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(Answer[4][2], 0);
+        QCOMPARE(Answer[4][1], 0);
+    }
+
+    void pageKeysWalkTheTabs() {
+        Start(3, 6, 18, 14, 4, 2);  // tour 2 is long: 6 tabs
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        ShowTour(2);
+        QTabBar* tabs = Form1->TourTabs[2];
+        for (int k = 1; k <= 6; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            QCOMPARE(tabs->currentIndex(), std::min(k, 5));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(tabs->currentIndex(), 4);
+        for (int k = 0; k < 5; ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(Form1->TourGrids[2]->verticalHeader()->isHidden());  // the line-ups again
+    }
+
+    // A tour started by mistake is taken back while none of its answers is marked; the first
+    // one brings back everything before the first tour.
+    void undoingTheLastTour() {
+        Start(3, 6, 18, 48, 4, 2);
+        QList<int> asked;
+        bool answer = false;
+        Form1->ConfirmUndoTour = [&](int tour) {
+            asked << tour;
+            return answer;
+        };
+        QVERIFY(Form1->UndoTour->isEnabled());
+        Form1->UndoTour->trigger();
+        QCOMPARE(asked, QList<int>{2});
+        QCOMPARE(ToursBuilt, 2);
+
+        answer = true;
+        ShowTour(2);
+        Form1->UndoTour->trigger();
+        QCOMPARE(ToursBuilt, 1);
+        QCOMPARE(Form1->PageControlMain->count(), 3);
+        QCOMPARE(Form1->PageControlMain->currentIndex(), 2);
+        QCOMPARE(CurTour, 1);
+        QCOMPARE(Form1->TourPages[2], nullptr);
+        QCOMPARE(Form1->TeamButtons[2][1], nullptr);
+        QCOMPARE(Form1->BuildTour->text(), QString("Начать 2-ый тур..."));
+        QVERIFY(Form1->BuildTour->isEnabled());
+        QVERIFY(!Form1->GroupBoxIn->isEnabled());
+
+        // A marked answer keeps the tour.
+        Form1->TourTabs[1]->setCurrentIndex(1);
+        Form1->TeamButtons[1][2]->click();
+        QVERIFY(!Form1->UndoTour->isEnabled());
+        Form1->UndoTourExecute();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(ToursBuilt, 1);
+        Form1->TeamButtons[1][2]->click();
+        QVERIFY(Form1->UndoTour->isEnabled());
+
+        Form1->UndoTour->trigger();
+        QCOMPARE(asked, (QList<int>{2, 2, 1}));
+        QCOMPARE(ToursBuilt, 0);
+        QCOMPARE(Form1->PageControlMain->count(), 2);
+        QCOMPARE(Form1->PageControlMain->currentIndex(), 0);
+        QVERIFY(Form1->GroupBoxIn->isEnabled());
+        QVERIFY(Form1->GroupBoxOut->isEnabled());
+        QVERIFY(Form1->AcOpenFile->isEnabled());
+        QVERIFY(Form1->ClearAll->isEnabled());
+        QVERIFY(!Form1->Statistics->isEnabled());
+        QVERIFY(!Form1->UndoTour->isEnabled());
+        QCOMPARE(Form1->BuildTour->text(), QString("Начать 1-ый тур..."));
+
+        // And the tournament goes on as if nothing had been started.
+        QVERIFY(Form1->BuildTour->isEnabled());
+        Form1->BuildTour->trigger();
+        QCOMPARE(ToursBuilt, 1);
+        QCOMPARE(Form1->PageControlMain->tabText(2), QString("Тур 1"));
+        QCOMPARE(QValue[1], 3);
     }
 
     void buttonsShowEachQuestionsMarks() {

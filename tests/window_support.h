@@ -17,6 +17,9 @@ inline void CreateForms() {
         QRegularExpression("^(?!This plugin does not support propagateSizeHints)"));
     Form1 = new TForm1;
     Form2 = new TForm2;
+    // No question box may block a test; the tests of the questions set their own answers.
+    Form1->ConfirmClearAll = [] { return true; };
+    Form1->ConfirmUndoTour = [](int) { return true; };
 }
 
 inline void DestroyForms() {

@@ -155,12 +155,15 @@ bool PaintStandings(QPagedPaintDevice& device) {
         int total = gap * (widths.size() - 1);
         for (const int w : widths) total += w;
         if (total <= page.width() || points <= MinStandingsPoints) {
-            // Whatever is left over goes to the names; a name too long for any page is cut.
-            widths[1] =
-                std::max(widths[1] + page.width() - total, plain.horizontalAdvance("Игрок"));
+            // A little of what is left over goes to the names, no more, so the eye finds each
+            // name's figures; a name too long for any page is cut.
+            widths[1] = std::max(widths[1] + std::min(page.width() - total, 4 * gap),
+                                 plain.horizontalAdvance("Игрок"));
             break;
         }
     }
+    int tableWidth = gap * (widths.size() - 1);
+    for (const int w : widths) tableWidth += w;
     const QFont plainFont = PrintFont(device, points), boldFont = PrintFont(device, points, true);
     painter.setFont(plainFont);
     const int rowHeight = painter.fontMetrics().height() * 6 / 5;
@@ -196,12 +199,15 @@ bool PaintStandings(QPagedPaintDevice& device) {
         drawRow(y, headers);
         y += rowHeight;
         painter.setPen(thin);
-        painter.drawLine(page.left(), y, page.right(), y);
+        painter.drawLine(page.left(), y, page.left() + tableWidth, y);
         painter.setFont(plainFont);
         const int first = p * rowsPerPage;
         const int last = std::min<int>(first + rowsPerPage, rows.size());
         for (int index = first; index < last; ++index, y += rowHeight) {
             const TStandingRow& row = rows[index];
+            if (index % 2 == 1)  // every other row shaded, to follow a row across
+                painter.fillRect(QRect(page.left(), y, tableWidth, rowHeight),
+                                 QColor(236, 236, 236));
             QStringList cells{QString::number(row.Place), row.Name, QString::number(row.Sum),
                               QString::number(row.R)};
             for (const int answered : row.TourAnswers) cells << QString::number(answered);

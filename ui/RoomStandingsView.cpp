@@ -32,7 +32,14 @@ TRoomStandingsView::TRoomStandingsView(QWidget* parent) : QWidget(parent) {
 }
 
 void TRoomStandingsView::ShowStandings(const QList<TStandingRow>& newRows, int tours) {
-    const bool reshape = newRows.size() != rows.size() || !blocks;
+    // The type is sized for the longest name: a new or renamed player sizes it again.
+    auto names = [](const QList<TStandingRow>& list) {
+        QStringList sorted;
+        for (const TStandingRow& row : list) sorted << row.Name;
+        sorted.sort();
+        return sorted;
+    };
+    const bool reshape = !blocks || names(newRows) != names(rows);
     rows = newRows;
     toursPlayed = tours;
     if (reshape) {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -25,7 +26,7 @@ constexpr int CaptionPointSize = 16, SmallestCaptionPointSize = 5;
 constexpr int ButtonPaddingHeight = 8;  // around the picture, frame included
 // Pixel sizes of the grid's font: the line-ups grow up to the larger one where there is room.
 constexpr int SmallestGridPixels = 6, SmallestLineupPixels = 8, LargestLineupPixels = 20;
-constexpr int CellPadding = 10;  // the margins a cell's text keeps, both sides together
+constexpr int MaxTypedDigits = 3;  // enough to say "no such team" to any slip
 
 QString TeamCaption(int team) { return QStringLiteral("Команда %1").arg(team); }
 
@@ -105,7 +106,63 @@ TTourPage::TTourPage(int tour, const QList<QIcon>& tabPictures, const QIcon& min
             emit TeamPressed(j);
         });
     }
+    connect(Tabs, &QTabBar::currentChanged, this, &TTourPage::DropTyped);
     DistributionLayout();
+}
+
+void TTourPage::keyPressEvent(QKeyEvent* event) {
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int key = event->key();
+    if (plain && (key == Qt::Key_PageDown || key == Qt::Key_PageUp)) {
+        const int k = Tabs->currentIndex() + (key == Qt::Key_PageDown ? 1 : -1);
+        if (k >= 0 && k < Tabs->count()) Tabs->setCurrentIndex(k);
+        return;
+    }
+    // The line-ups mark nothing.
+    if (plain && Tabs->currentIndex() >= 1 && TypeAnswerKey(key)) return;
+    QWidget::keyPressEvent(event);
+}
+
+bool TTourPage::TypeAnswerKey(int key) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        if (Typed.size() < MaxTypedDigits) Typed += QChar('0' + (key - Qt::Key_0));
+    } else if (key == Qt::Key_Backspace && !Typed.isEmpty()) {
+        Typed.chop(1);
+    } else if (key == Qt::Key_Escape && !Typed.isEmpty()) {
+        Typed.clear();
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Typed.isEmpty()) {
+        const int team = Typed.toInt();
+        Typed.clear();
+        if (team < 1 || team > Nteam) {
+            emit Message(QStringLiteral("Команды %1 нет: ничего не отмечено").arg(team));
+            return true;
+        }
+        emit TeamPressed(team);
+        const int q = QuestionIndex(TourNumber, Tabs->currentIndex());
+        emit Message((Answer[team][q] == 1 ? QStringLiteral("Команда %1: ответ отмечен")
+                                           : QStringLiteral("Команда %1: отметка снята"))
+                         .arg(team));
+        return true;
+    } else {
+        return false;
+    }
+    emit Message(
+        Typed.isEmpty()
+            ? QString()
+            : QStringLiteral("Команда %1_   (Enter отмечает ответ, Esc отменяет)").arg(Typed));
+    return true;
+}
+
+void TTourPage::DropTyped() {
+    if (Typed.isEmpty()) return;
+    Typed.clear();
+    emit Message(QString());
+}
+
+void TTourPage::hideEvent(QHideEvent* event) {
+    DropTyped();  // a number half typed on a page left behind must not mark on coming back
+    QWidget::hideEvent(event);
 }
 
 bool TTourPage::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 
 #include "TourData.h"
 
+class QKeyEvent;
 class QTabBar;
 class QTableWidget;
 class QToolButton;
@@ -48,13 +49,22 @@ public:
     void PlaceButtons();
 
 signals:
-    // A team's button was pressed; the main window decides what a press does.
+    // A team's button was pressed, or its number typed and Enter; the main window decides what a
+    // press does.
     void TeamPressed(int team);
+    // What the typing of a team's number shows; empty when there is nothing to show.
+    void Message(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // On a question tab a team's number and Enter press its button; Backspace corrects the
+    // number, Escape drops it. PageDown / PageUp go to the next / previous tab.
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    bool TypeAnswerKey(int key);
+    void DropTyped();
     void DistributionLayout();
     void QuestionLayout(int k);
     void ShowAnswerState(QToolButton* button, bool answered);
@@ -65,6 +75,7 @@ private:
     void FitDistributionGrid();
 
     int TourNumber = 0;
+    QString Typed;  // the team number typed so far
     QToolButton* Probe = nullptr;
     TLineupDelegate* LineupNames = nullptr;
     QIcon Minus, Plus;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -121,6 +122,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                    this, "Зельвар", "Закрыть программу? Результаты турнира не сохраняются.",
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
+    ConfirmUndoTour = [this](int tour) {
+        return QMessageBox::question(
+                   this, "Зельвар",
+                   QStringLiteral("Отменить тур %1? Его распределение будет потеряно.").arg(tour),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+    ConfirmClearAll = [this] {
+        return QMessageBox::question(
+                   this, "Зельвар", "Удалить всех игроков и вернуть начальные параметры?",
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
     ShowError = [this](const QString& text) { QMessageBox::critical(this, "Ошибка", text); };
     ExecPrintDialog = [this](QPrinter* printer) {
         QPrintDialog dialog(printer, this);
@@ -184,13 +196,17 @@ void TForm1::BuildActions() {
         addAction(action);  // shortcuts work whichever page is shown
         return action;
     };
-    ClearAll = make("Очистить все", 5);
+    // A shortcut that changes the tournament is a Ctrl combination, never a bare key.
+    ClearAll = make("Очистить все", 5, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     AddPlayer = make("Добавить игрока", 1, Qt::Key_F2);
-    EditPlayer = make("Редактирование данных игрока", 17);
+    EditPlayer = make("Редактирование данных игрока", 17, Qt::Key_F3);
     AcOpenFile = make("Открыть файл с игроками...", 14, Qt::Key_F4);
-    BuildTour = make("Начать 1-ый тур...", 0);
-    Statistics = make("Вывести файл со статистикой", 8);
-    AcSaveRes = make("Вывести файл с результатами", 13);
+    BuildTour = make("Начать 1-ый тур...", 0, QKeySequence(Qt::CTRL | Qt::Key_T));
+    UndoTour = make("Отменить последний тур", -1, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    UndoTour->setIcon(Picture("undo"));
+    Statistics =
+        make("Вывести файл со статистикой", 8, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    AcSaveRes = make("Вывести файл с результатами", 13, QKeySequence(Qt::CTRL | Qt::Key_R));
     ChangeResTab = make(QString(), -1);
     ShowDistr = make(QString(), -1);
     CalcTours = make(QString(), -1);
@@ -221,7 +237,14 @@ void TForm1::BuildActions() {
     AcRoomServer->setIcon(Picture("phones"));
     AcRoomServer->setCheckable(true);
 
-    connect(ClearAll, &QAction::triggered, this, &TForm1::ClearAllExecute);
+    connect(ClearAll, &QAction::triggered, this, [this] {
+        if (Nplayers > 0 && !ConfirmClearAll()) return;
+        ClearAllExecute();
+        FocusWhereUseful();
+    });
+    connect(UndoTour, &QAction::triggered, this, &TForm1::UndoTourExecute);
+    connect(this, &TForm1::TournamentChanged, this,
+            [this] { UndoTour->setEnabled(LastTourUnmarked()); });
     connect(AddPlayer, &QAction::triggered, this, &TForm1::AddPlayerExecute);
     connect(EditPlayer, &QAction::triggered, this, &TForm1::EditPlayerExecute);
     connect(AcOpenFile, &QAction::triggered, this, &TForm1::AcOpenFileExecute);
@@ -278,6 +301,7 @@ void TForm1::BuildToolBar() {
     add(ClearAll);
     divider();
     add(BuildTour);
+    add(UndoTour);
     divider();
     add(Statistics);
     add(AcSaveRes);
@@ -414,6 +438,7 @@ void TForm1::CalcToursExecute() {
 
 void TForm1::AddPlayerExecute() {
     if (!Form2) return;
+    AdoptPlayerDialog();
     AddMode = true;
     const int result = ExecPlayerDialog(Form2);
     if ((result == QDialog::Accepted || EnterPressed) && !DlgName.empty()) {
@@ -427,10 +452,12 @@ void TForm1::AddPlayerExecute() {
         }
     }
     CalcPlayersExecute();
+    FocusWhereUseful();
 }
 
 void TForm1::EditPlayerExecute() {
     if (!Form2) return;
+    AdoptPlayerDialog();
     AddMode = false;
     const int result = ExecPlayerDialog(Form2);
     if ((result == QDialog::Accepted || EnterPressed) && !DlgName.empty() && DlgSel >= 1 &&
@@ -440,6 +467,12 @@ void TForm1::EditPlayerExecute() {
         RedrawShownDistribution();
         emit TournamentChanged();
     }
+    FocusWhereUseful();
+}
+
+void TForm1::AdoptPlayerDialog() {
+    // Parented, the dialog opens centred over the main window and stays above it.
+    if (Form2->parentWidget() != this) Form2->setParent(this, Form2->windowFlags());
 }
 
 void TForm1::RedrawShownDistribution() {
@@ -451,8 +484,8 @@ void TForm1::RedrawShownDistribution() {
 
 void TForm1::AcOpenFileExecute() {
     const QString fileName = AskPlayerFileName();
-    if (fileName.isEmpty()) return;
-    OpenPlayerFile(fileName);
+    if (!fileName.isEmpty()) OpenPlayerFile(fileName);
+    FocusWhereUseful();
 }
 
 void TForm1::OpenPlayerFile(const QString& fileName) {
@@ -559,6 +592,49 @@ void TForm1::BuildTourExecute() {
     }
     BuildTourPage(n);
     emit TournamentChanged();
+    FocusWhereUseful();
+}
+
+void TForm1::UndoTourExecute() {
+    const int n = ToursBuilt;
+    if (!LastTourUnmarked() || !ConfirmUndoTour(n) || !UndoLastTour()) return;
+    // Off the page before it goes: back to the parameters with the first tour, else the tour
+    // before.
+    if (PageControlMain->currentWidget() == TourSheets[n])
+        PageControlMain->setCurrentIndex(n == 1 ? 0 : n);
+    TTourPage* page = TourPages[n];
+    TourPages[n] = nullptr;
+    TourSheets[n] = nullptr;
+    TourTabs[n] = nullptr;
+    TourGrids[n] = nullptr;
+    TeamButtons[n].fill(nullptr);
+    delete page;
+
+    SetHint(BuildTour, QStringLiteral("Начать %1-ый тур...").arg(n));
+    BuildTour->setEnabled(NextTourCanStart());
+    if (ToursBuilt == 0) {
+        GroupBoxIn->setEnabled(true);
+        GroupBoxOut->setEnabled(true);
+        AcOpenFile->setEnabled(true);
+        ClearAll->setEnabled(true);
+        Statistics->setEnabled(false);
+    }
+    ChangeResTabExecute();
+    emit TournamentChanged();
+    FocusWhereUseful();
+}
+
+void TForm1::FocusWhereUseful() {
+    const QWidget* focus = focusWidget();
+    if (focus && focus->isEnabled() && focus->isVisibleTo(this)) return;
+    const int index = PageControlMain->currentIndex();
+    if (index >= 2 && index - 1 <= ToursBuilt) {
+        TourTabs[index - 1]->setFocus();
+    } else if (index == 0 && GroupBoxIn->isEnabled()) {
+        SpNteam->setFocus();
+    } else {
+        PageControlMain->setFocus();  // the page tabs: Ctrl+Tab and the arrows go on from there
+    }
 }
 
 void TForm1::BuildTourPage(int tour) {
@@ -569,6 +645,13 @@ void TForm1::BuildTourPage(int tour) {
     TourGrids[tour] = page->Grid;
     for (int j = 1; j <= Nteam; ++j) TeamButtons[tour][j] = page->Buttons[j];
     connect(page, &TTourPage::TeamPressed, this, &TForm1::PressBtnExecute);
+    connect(page, &TTourPage::Message, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            statusBar()->clearMessage();
+        } else {
+            statusBar()->showMessage(text);
+        }
+    });
     PageControlMain->addTab(page, ImageListMain[3], QStringLiteral("Тур %1").arg(tour));
     connect(page->Tabs, &QTabBar::currentChanged, this,
             [this, tour] { ChangeTabularExecute(tour); });
@@ -610,6 +693,9 @@ void TForm1::PageChange() {
         CurTour = static_cast<std::uint8_t>(index - 1);
         TourTabs[CurTour]->setCurrentIndex(0);  // from a question tab this redraws the layout
         ShowDistrExecute();
+        // Typed numbers and PageUp/PageDown reach the page shown.
+        if (!TourSheets[CurTour]->isAncestorOf(QApplication::focusWidget()))
+            TourTabs[CurTour]->setFocus();
     }
 }
 

@@ -53,6 +53,8 @@ public:
     QAction* ChangePage = nullptr;
     QAction* AcRoomServer = nullptr;  // the players' web page on and off
     QToolBar* ToolBar1 = nullptr;
+    // Takes back the last tour while none of its answers is marked.
+    QAction* UndoTour = nullptr;
     AboutBox* About = nullptr;  // "О программе", F1
 
     // The room: its display window (created on first show) and the printed sheets.
@@ -106,6 +108,8 @@ public:
     std::function<int(TForm2*)> ExecPlayerDialog;
     std::function<QString()> AskPlayerFileName;  // empty when the operator cancels
     std::function<bool()> ConfirmClose;
+    std::function<bool(int tour)> ConfirmUndoTour;
+    std::function<bool()> ConfirmClearAll;  // asked only while players are registered
     std::function<void(const QString&)> ShowError;
     std::function<bool(QPrinter*)> ExecPrintDialog;      // false when the operator cancels
     std::function<int(int busyPort)> AskRoomServerPort;  // another port, 0 when cancelled
@@ -117,6 +121,7 @@ public:
     void AcOpenFileExecute();
     void OpenPlayerFile(const QString& fileName);
     void BuildTourExecute();
+    void UndoTourExecute();
     void StatisticsExecute();
     void AcSaveResExecute();
     void ChangeResTabExecute();
@@ -159,6 +164,10 @@ private:
     void BuildTourPage(int tour);
     // The names on a distribution tab in view follow a renamed player at once.
     void RedrawShownDistribution();
+    // After a tour starts or goes and after a dialog: the keyboard focus on a control of the
+    // page shown, where it was lost or never set.
+    void FocusWhereUseful();
+    void AdoptPlayerDialog();
     void ShowRoomServerState();
 
     RoomServer* roomServer = nullptr;

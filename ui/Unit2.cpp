@@ -107,6 +107,7 @@ void TForm2::FormActivate() {
         EditPlayName->setText(NameOf(1));
         SpinT0->setValue(TourData::Players[1].T0);
     }
+    ComboPlayers->setFocus();  // editing starts with choosing the player
 }
 
 void TForm2::ComboPlayersChange() {
