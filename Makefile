@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test package bench sanitize fuzz format clean
+.PHONY: all deps configure build run test package bench bench-quality sanitize fuzz format clean
 
 all: build
 
@@ -31,6 +31,11 @@ bench: configure
 	cmake --build build --target bench_draw bench_display
 	./build/bench/bench_draw
 	./build/bench/bench_display
+
+# Both draws over whole tournaments; prints a Markdown table and the search's goals.
+bench-quality: configure
+	cmake --build build --target bench_quality
+	./build/bench/bench_quality
 
 # The core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -26,6 +26,9 @@ std::optional<int> AnswerInfoOptions(int argc, char* argv[]) {
                                   QStringLiteral("Вывод справки по параметрам командной строки."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("файл"),
+                                 QStringLiteral("Файл турнира: открыть его или создать."),
+                                 QStringLiteral("[файл]"));
     // Options of the window system (-platform, -style and the like) are not known here: they are
     // left to the window's application object, so a failed parse is no error at this point.
     parser.parse(QCoreApplication::arguments());

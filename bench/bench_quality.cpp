@@ -2,11 +2,11 @@
 // fairly the short teams' seats are shared, and what a draw costs. Prints a Markdown table, then
 // for the search draw each goal with the seeds that meet it.
 //
-//   bench_quality [seeds]     (10 seeds by default)
+//   bench_quality [seeds [search]]     (10 seeds by default; "search": the search draw only)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -113,6 +113,7 @@ const Goal Goals[] = {
 
 int main(int argc, char** argv) {
     const int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const bool searchOnly = argc > 2 && std::string(argv[2]) == "search";
     constexpr int FieldCount = sizeof(Fields) / sizeof(Fields[0]);
     // [field][seed] for the search draw, kept for the goals
     std::vector<std::vector<Tournament>> searched(FieldCount);
@@ -120,11 +121,12 @@ int main(int argc, char** argv) {
     std::printf("Averages over %d seeds; \"most\" and \"seats\" are the worst seed.\n\n", seeds);
     std::printf("| players | draw |");
     for (int c : Checkpoints) std::printf(" %d: ≥2 | %d: ≥3 | %d: most | %d: seats |", c, c, c, c);
-    std::printf(" ms per draw (mean / max) |\n|---|---|");
+    std::printf(" ms per draw, processor (mean / max) |\n|---|---|");
     for (int c = 0; c < 3; ++c) std::printf("---:|---:|---:|---:|");
     std::printf("---:|\n");
     for (int f = 0; f < FieldCount; ++f) {
         for (std::uint8_t method : {DrawBestOfRandom, DrawSearch}) {
+            if (searchOnly && method != DrawSearch) continue;
             std::vector<Tournament> runs;
             for (int s = 1; s <= seeds; ++s) runs.push_back(Play(Fields[f], method, 1000 + s));
             std::printf("| %s | %s |", Fields[f].name,

@@ -1,6 +1,13 @@
-// The search draw: a tabu search over swaps of two players that looks for the line-up whose teams
-// repeat earlier team-mates least, the most-repeated pairs first, and then gives the seats of the
+// The search draw: a local search over swaps of two players for the line-up whose teams repeat
+// earlier team-mates least, the most-repeated pairs first, and that then gives the seats of the
 // short teams to the players who sat in short teams least so far.
+//
+// A move takes one player (see PickPlayer) and the best swap of it that makes the line-up no
+// worse; a player does not go back to a team it just left for a few moves, so the search walks
+// across plateaus of equal line-ups instead of going to and fro. When no better line-up turns
+// up for a while, it is shaken out of its neighbourhood (see Shake). Each move's change of cost
+// is read from a table of what every player's pairs cost in every team, kept up to date in
+// O(players) a swap.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -28,9 +35,11 @@ int BitsFor(int n) {
 }
 
 // The search's work, counted in players looked at, so that a draw takes about as long at any size
-// and small fields get more moves. About 15 ms at 210 players on a current desktop.
-constexpr long WorkPerDraw = 2'400'000;
-// Moves without a new best line-up before the search starts again from a shaken best.
+// and small fields get more moves: about 12 ms of a current desktop's processor at 210 players
+// (bench_draw). A line-up with only one or two pairs left at its worst level is close to shedding
+// that level: it gets up to three times the work. No draw makes more than MostMoves moves.
+constexpr long WorkPerDraw = 2'000'000, MostMoves = 50'000;
+// Moves without a better line-up before the search is shaken.
 constexpr int StagnationMoves = 400;
 
 class SwapSearch {
@@ -48,10 +57,18 @@ private:
     bool IsShort(int team) const { return team <= Ndummy && Ndummy < Nteam; }
     Cost ShortPart() const;
     void Recount();
+    struct Move {
+        int p = 0, q = 0;
+        Cost delta = 0;
+        int ties = 0;
+    };
     int PickPlayer();
+    Move BestSwap(int p, long move);
     void Swap(int p, int q, Cost delta, long move);
     Cost Delta(int p, int q) const;  // the cost's change if p and q swapped teams
     void Shake(long move);
+    // Whether the best line-up has only one or two pairs at its worst meeting level.
+    bool CloseToNextLevel() const;
 
     int players_ = Nplayers, stride_ = Nplayers + 1, teams_ = Nteam + 1;
     int shortBits_ = 0, levelBits_ = 0;  // see Cost
@@ -62,11 +79,14 @@ private:
     std::vector<Cost> conflict_;       // [team * stride + player]: cost of the player's pairs there
     std::vector<long> tabuUntil_;      // [team * stride + player]: no return there before this move
     std::vector<Cost> own_;            // [player]: cost of the player's pairs in its own team
+    std::vector<int> members_;         // [team * Ninte + k]: the team's players, 0 on an empty seat
     std::vector<std::uint8_t> short_;  // [team]: whether it is a short team
     std::vector<int> candidates_;
     std::vector<Cost> leaving_;  // [team], for the player being moved
     std::vector<Cost> sign_;     // [team], for the player being moved: +1 from a short team
                                  // to a full one, -1 the other way
+    bool hasShort_ = false;
+    int shakes_ = 0;
     Cost cost_ = 0, bestCost_ = 0, floor_ = 0;
 };
 
@@ -77,6 +97,7 @@ SwapSearch::SwapSearch(int tour, const DistrRow& start)
       conflict_(static_cast<std::size_t>(stride_) * teams_, 0),
       tabuUntil_(static_cast<std::size_t>(stride_) * teams_, 0),
       own_(stride_, 0),
+      members_(static_cast<std::size_t>(teams_) * Ninte, 0),
       short_(teams_, 0),
       leaving_(teams_, 0),
       sign_(teams_, 0) {
@@ -97,7 +118,9 @@ SwapSearch::SwapSearch(int tour, const DistrRow& start)
             }
         }
     }
-    for (int t = 1; t <= Nteam; ++t) short_[t] = IsShort(t);
+    for (int t = 1; t <= Nteam; ++t) hasShort_ |= short_[t] = IsShort(t);
+    std::vector<int> seated(teams_, 0);
+    for (int a = 1; a <= players_; ++a) members_[team_[a] * Ninte + seated[team_[a]]++] = a;
     int seats = 0, pairs = 0;
     Cost mostShort = 0;
     for (int t = 1; t <= Nteam; ++t) {
@@ -147,9 +170,10 @@ void SwapSearch::Recount() {
     }
 }
 
-// A player whose team repeats a meeting: half the time one at the highest level present, so the
-// worst pairs are worked on first, otherwise any. With no repeat left, any player, for the short
-// seats.
+// The player whose swaps the next move looks at: one whose team repeats a meeting, one time in
+// three one of those at the highest level present (the worst pairs first, without losing sight
+// of the rest); one time in four, while there are short teams, a player of a short team, so their
+// seats are worked on too. With no repeat left, any player, for the short seats.
 int SwapSearch::PickPlayer() {
     candidates_.clear();
     Cost most = 0;
@@ -159,12 +183,48 @@ int SwapSearch::PickPlayer() {
         most = std::max(most, own_[a]);
     }
     if (candidates_.empty()) return 1 + detail::RandomBelow(players_);
-    if (detail::RandomBelow(2) == 0) {
+    if (hasShort_ && detail::RandomBelow(4) == 0) {
+        candidates_.clear();
+        for (int a = 1; a <= players_; ++a) {
+            if (short_[team_[a]]) candidates_.push_back(a);
+        }
+    } else if (detail::RandomBelow(3) == 0) {
         Cost top = Cost{1} << shortBits_;
         while (top <= (most >> levelBits_)) top <<= levelBits_;
         std::erase_if(candidates_, [&](int a) { return own_[a] < top; });
     }
     return candidates_[detail::RandomBelow(static_cast<std::uint32_t>(candidates_.size()))];
+}
+
+// The best swap of p with a player of another team, ties drawn at random. A tabu swap counts only
+// when it makes the best line-up yet.
+SwapSearch::Move SwapSearch::BestSwap(int p, long move) {
+    constexpr Cost Never = Cost{1} << 62;  // a "gain" that rules out staying in one's own team
+    Move best;                             // only moves that make the line-up no worse
+    const int a = team_[p];
+    // What p gains by going to each team, and the sign of the short seats' change there, read
+    // once for the scan.
+    for (int b = 1; b <= Nteam; ++b) {
+        sign_[b] = short_[a] && !short_[b] ? 1 : (!short_[a] && short_[b] ? -1 : 0);
+        leaving_[b] = b == a ? Never : Conflict(p, b) - own_[p] - sign_[b] * shortSeats_[p];
+    }
+    const Cost* inA = &conflict_[a * stride_];
+    const std::uint8_t* metP = &met_[p * stride_];
+    const long* tabuInA = &tabuUntil_[a * stride_];
+    for (int q = 1; q <= players_; ++q) {
+        const int b = team_[q];
+        const Cost delta =
+            leaving_[b] + sign_[b] * shortSeats_[q] + (inA[q] - own_[q]) - 2 * weight_[metP[q]];
+        if (delta > best.delta) continue;
+        const bool tabu = TabuUntil(p, b) > move || tabuInA[q] > move;
+        if (tabu && cost_ + delta >= bestCost_) continue;
+        if (best.p == 0 || delta < best.delta) {
+            best = Move{p, q, delta, 1};
+        } else if (detail::RandomBelow(++best.ties) == 0) {
+            best.q = q;
+        }
+    }
+    return best;
 }
 
 void SwapSearch::Swap(int p, int q, Cost delta, long move) {
@@ -180,10 +240,13 @@ void SwapSearch::Swap(int p, int q, Cost delta, long move) {
     }
     team_[p] = static_cast<std::uint8_t>(b);
     team_[q] = static_cast<std::uint8_t>(a);
-    for (int r = 1; r <= players_; ++r) {
-        if (team_[r] == a) own_[r] = inA[r];
-        if (team_[r] == b) own_[r] = inB[r];
+    std::replace(&members_[a * Ninte], &members_[(a + 1) * Ninte], p, q);
+    std::replace(&members_[b * Ninte], &members_[(b + 1) * Ninte], q, p);
+    for (int k = 0; k < Ninte; ++k) {
+        own_[members_[a * Ninte + k]] = inA[members_[a * Ninte + k]];
+        own_[members_[b * Ninte + k]] = inB[members_[b * Ninte + k]];
     }
+    own_[0] = 0;
     cost_ += delta;
     // Neither goes back to the team it left for a while; the tenure varies so cycles break.
     TabuUntil(p, a) = move + 4 + detail::RandomBelow(8);
@@ -198,8 +261,17 @@ Cost SwapSearch::Delta(int p, int q) const {
     return delta;
 }
 
-// A few random swaps, to leave a neighbourhood the search keeps circling in.
+// Out of a neighbourhood the search keeps circling in: a few random swaps, or every other time
+// a fresh random line-up, which small fields need to reach their best.
 void SwapSearch::Shake(long move) {
+    if (++shakes_ % 2 == 0) {
+        for (int a = players_; a > 1; --a) std::swap(team_[a], team_[1 + detail::RandomBelow(a)]);
+        std::fill(members_.begin(), members_.end(), 0);
+        std::vector<int> seated(teams_, 0);
+        for (int a = 1; a <= players_; ++a) members_[team_[a] * Ninte + seated[team_[a]]++] = a;
+        Recount();
+        return;
+    }
     const int swaps = 2 + players_ / 16;
     for (int k = 0; k < swaps; ++k) {
         const int p = 1 + detail::RandomBelow(players_), q = 1 + detail::RandomBelow(players_);
@@ -209,40 +281,13 @@ void SwapSearch::Shake(long move) {
 
 void SwapSearch::Run() {
     if (Nteam < 2 || players_ < 2) return;
-    const long moves = WorkPerDraw / players_;
-    constexpr Cost Never = Cost{1} << 62;  // a "gain" that rules out staying in one's own team
+    const long moves = std::min(MostMoves, WorkPerDraw / players_);
+    const long closeMoves = std::min(MostMoves, 3 * WorkPerDraw / players_);
     long lastBest = 0;
-    for (long move = 1; move <= moves && bestCost_ > floor_; ++move) {
-        const int p = PickPlayer();
-        const int a = team_[p];
-        // What p gains by going to each team, and the sign of the short seats' change there,
-        // read once for the scan.
-        for (int b = 1; b <= Nteam; ++b) {
-            sign_[b] = short_[a] && !short_[b] ? 1 : (!short_[a] && short_[b] ? -1 : 0);
-            leaving_[b] = b == a ? Never : Conflict(p, b) - own_[p] - sign_[b] * shortSeats_[p];
-        }
-        const Cost* inA = &conflict_[a * stride_];
-        const std::uint8_t* metP = &met_[p * stride_];
-        const long* tabuInA = &tabuUntil_[a * stride_];
-        Cost bestDelta = Never / 2;  // above any real move, below any move within the team
-        int bestQ = 0, ties = 0;
-        for (int q = 1; q <= players_; ++q) {
-            const int b = team_[q];
-            const Cost delta =
-                leaving_[b] + sign_[b] * shortSeats_[q] + (inA[q] - own_[q]) - 2 * weight_[metP[q]];
-            if (delta > bestDelta) continue;
-            const bool tabu = TabuUntil(p, b) > move || tabuInA[q] > move;
-            if (tabu && cost_ + delta >= bestCost_) continue;
-            if (delta < bestDelta) {
-                bestDelta = delta;
-                bestQ = q;
-                ties = 1;
-            } else if (detail::RandomBelow(++ties) == 0) {
-                bestQ = q;
-            }
-        }
-        if (bestQ == 0) continue;
-        Swap(p, bestQ, bestDelta, move);
+    for (long move = 1; bestCost_ > floor_; ++move) {
+        if (move > moves && (move > closeMoves || !CloseToNextLevel())) break;
+        const Move best = BestSwap(PickPlayer(), move);
+        if (best.p != 0) Swap(best.p, best.q, best.delta, move);
         if (cost_ < bestCost_) {
             bestCost_ = cost_;
             best_ = team_;
@@ -252,6 +297,13 @@ void SwapSearch::Run() {
             lastBest = move;
         }
     }
+}
+
+bool SwapSearch::CloseToNextLevel() const {
+    Cost atTop = bestCost_ >> shortBits_;
+    if (atTop == 0) return false;
+    while (atTop >> levelBits_) atTop >>= levelBits_;
+    return atTop <= 2;
 }
 
 void SwapSearch::Write(DistrRow& row) const {

@@ -584,6 +584,47 @@ private slots:
         QVERIFY(!Form1->AddPlayer->isEnabled());
     }
 
+    void drawChoiceOpenBetweenTours() {
+        QComboBox* method = Form1->GroupBoxDraw->Method;
+        QCOMPARE(Form1->GroupBoxDraw->title(), QString("Жеребьёвка"));
+        QCOMPARE(method->count(), 2);
+        QCOMPARE(method->currentText(), QString("Лучшая из 5000 случайных"));
+        QCOMPARE(method->itemText(1), QString("Поиск без повторов"));
+        QCOMPARE(DrawMethod, DrawBestOfRandom);
+
+        // A reset brings back the default.
+        method->setCurrentIndex(1);
+        QCOMPARE(DrawMethod, DrawSearch);
+        Form1->ClearAll->trigger();
+        QCOMPARE(method->currentIndex(), 0);
+        QCOMPARE(DrawMethod, DrawBestOfRandom);
+
+        Form1->SpNteam->setValue(4);
+        AddPlayers(23);  // 4 teams of 6, one short
+        Form1->BuildTour->trigger();
+        QCOMPARE(ToursBuilt, 1);
+        QVERIFY(!Form1->GroupBoxIn->isEnabled());
+        QVERIFY(Form1->GroupBoxDraw->isEnabled());
+
+        // Changed between two tours, the choice draws the next one, and the one after follows a
+        // change back.
+        for (const int choice : {1, 0}) {
+            method->setCurrentIndex(choice);
+            const int tour = ToursBuilt + 1;
+            DistrRow expected;
+            SeedRandom(40 + tour);
+            if (choice == 1) {
+                SearchDistribution(tour, expected);
+            } else {
+                BestDistribution(tour, expected);
+            }
+            SeedRandom(40 + tour);
+            Form1->BuildTour->trigger();
+            QCOMPARE(ToursBuilt, tour);
+            QCOMPARE(Distr[tour], expected);
+        }
+    }
+
     void resultsGridBeforeTours() {
         QCOMPARE(Form1->StringGridRez->rowCount(), 0);  // only the header row
         AddPlayers(5);

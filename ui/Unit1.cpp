@@ -350,8 +350,13 @@ void TForm1::BuildParamPage() {
     for (QLabel* label : {LRegPl, LDummy, LTour, LTourDat1, LTourDat2}) figures->addWidget(label);
     figures->addStretch();
 
+    GroupBoxDraw = new TDrawChoice;
+    auto* left = new QVBoxLayout;
+    left->addWidget(GroupBoxIn);
+    left->addWidget(GroupBoxDraw);
+    left->addStretch();
     auto* page = new QHBoxLayout(TabSheetParam);
-    page->addWidget(GroupBoxIn, 0, Qt::AlignTop);
+    page->addLayout(left);
     page->addWidget(GroupBoxOut, 0, Qt::AlignTop);
     page->addStretch();
 
@@ -385,6 +390,7 @@ void TForm1::ClearAllExecute() {
         CbNqint->setCurrentIndex(1);
         SpNques->setValue(Nques);
     }
+    GroupBoxDraw->ShowCurrent();
     LRegPl->setText("Зарегистрировано игроков: 0");
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
     PaintRule(LDummy, DummiesValid());

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "DrawChoice.h"
 #include "TourData.h"
 #include "TourPage.h"
 
@@ -80,6 +81,7 @@ public:
     QLabel* LNques = nullptr;
     QSpinBox* SpNques = nullptr;
     QGroupBox* GroupBoxOut = nullptr;
+    TDrawChoice* GroupBoxDraw = nullptr;  // open between tours
     QLabel* LRegPl = nullptr;
     QLabel* LDummy = nullptr;
     QLabel* LTour = nullptr;
