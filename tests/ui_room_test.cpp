@@ -219,8 +219,9 @@ private slots:
         QCOMPARE(shown, expected);
 
         // Taking the tour back shows the line-ups of the one before.
-        QVERIFY(UndoLastTour());
-        emit Form1->TournamentChanged();
+        Form1->ConfirmUndoTour = [](int) { return true; };
+        Form1->UndoTour->trigger();
+        QCOMPARE(ToursBuilt, 1);
         QTRY_COMPARE(display->LineupsView->Title->text(), QString("Тур 1"));
 
         Form1->ExecPlayerDialog = [](TForm2*) {

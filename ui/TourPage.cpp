@@ -26,7 +26,8 @@ constexpr int CaptionPointSize = 16, SmallestCaptionPointSize = 5;
 constexpr int ButtonPaddingHeight = 8;  // around the picture, frame included
 // Pixel sizes of the grid's font: the line-ups grow up to the larger one where there is room.
 constexpr int SmallestGridPixels = 6, SmallestLineupPixels = 8, LargestLineupPixels = 20;
-constexpr int MaxTypedDigits = 3;  // enough to say "no such team" to any slip
+constexpr int ResultShownFor = 5000;  // ms: what a typed number did, then the bar is free
+constexpr int MaxTypedDigits = 3;     // enough to say "no such team" to any slip
 
 QString TeamCaption(int team) { return QStringLiteral("Команда %1").arg(team); }
 
@@ -135,14 +136,16 @@ bool TTourPage::TypeAnswerKey(int key) {
         const int team = Typed.toInt();
         Typed.clear();
         if (team < 1 || team > Nteam) {
-            emit Message(QStringLiteral("Команды %1 нет: ничего не отмечено").arg(team));
+            emit Message(QStringLiteral("Команды %1 нет: ничего не отмечено").arg(team),
+                         ResultShownFor);
             return true;
         }
         emit TeamPressed(team);
         const int q = QuestionIndex(TourNumber, Tabs->currentIndex());
         emit Message((Answer[team][q] == 1 ? QStringLiteral("Команда %1: ответ отмечен")
                                            : QStringLiteral("Команда %1: отметка снята"))
-                         .arg(team));
+                         .arg(team),
+                     ResultShownFor);
         return true;
     } else {
         return false;
@@ -150,14 +153,15 @@ bool TTourPage::TypeAnswerKey(int key) {
     emit Message(
         Typed.isEmpty()
             ? QString()
-            : QStringLiteral("Команда %1_   (Enter отмечает ответ, Esc отменяет)").arg(Typed));
+            : QStringLiteral("Команда %1_   (Enter отмечает ответ, Esc отменяет)").arg(Typed),
+        0);
     return true;
 }
 
 void TTourPage::DropTyped() {
     if (Typed.isEmpty()) return;
     Typed.clear();
-    emit Message(QString());
+    emit Message(QString(), 0);
 }
 
 void TTourPage::hideEvent(QHideEvent* event) {

@@ -52,8 +52,9 @@ signals:
     // A team's button was pressed, or its number typed and Enter; the main window decides what a
     // press does.
     void TeamPressed(int team);
-    // What the typing of a team's number shows; empty when there is nothing to show.
-    void Message(const QString& text);
+    // What the typing of a team's number shows, for `timeout` ms (0: until the next one); empty
+    // when there is nothing to show.
+    void Message(const QString& text, int timeout);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

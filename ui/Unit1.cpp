@@ -651,11 +651,11 @@ void TForm1::BuildTourPage(int tour) {
     TourGrids[tour] = page->Grid;
     for (int j = 1; j <= Nteam; ++j) TeamButtons[tour][j] = page->Buttons[j];
     connect(page, &TTourPage::TeamPressed, this, &TForm1::PressBtnExecute);
-    connect(page, &TTourPage::Message, this, [this](const QString& text) {
+    connect(page, &TTourPage::Message, this, [this](const QString& text, int timeout) {
         if (text.isEmpty()) {
             statusBar()->clearMessage();
         } else {
-            statusBar()->showMessage(text);
+            statusBar()->showMessage(text, timeout);
         }
     });
     PageControlMain->addTab(page, ImageListMain[3], QStringLiteral("Тур %1").arg(tour));
