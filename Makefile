@@ -28,34 +28,37 @@ package: build
 	cmake --build build --target package
 
 bench: configure
-	cmake --build build --target bench_draw bench_display
+	cmake --build build --target bench_draw bench_display bench_store
 	./build/bench/bench_draw
 	./build/bench/bench_display
+	./build/bench/bench_store
 
 # Both draws over whole tournaments; prints a Markdown table and the search's goals.
 bench-quality: configure
 	cmake --build build --target bench_quality
 	./build/bench/bench_quality
 
-# The core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core and tournament file tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVAR_BUILD_UI=OFF -DZELVAR_SANITIZE=ON
 	cmake --build build-sanitize
 	cd build-sanitize && ctest --output-on-failure
 
-# The player file loader under libFuzzer, for FUZZ_SECONDS seconds, from the seeds in fuzz/corpus
-# and tests/data; the edges of the core it covered are printed at the end.
+# The player file loader and the tournament file reader under libFuzzer, FUZZ_SECONDS seconds each,
+# from the seeds in fuzz/; the edges of the core the player file run covered are printed at the end.
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVAR_BUILD_UI=OFF \
 	    -DBUILD_TESTING=OFF -DZELVAR_FUZZ=ON
-	cmake --build build-fuzz --target fuzz_playerfile
-	mkdir -p build-fuzz/corpus
+	cmake --build build-fuzz --target fuzz_playerfile fuzz_tourfile
+	mkdir -p build-fuzz/corpus build-fuzz/corpus-tourfile
 	set -o pipefail; ./build-fuzz/fuzz/fuzz_playerfile -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	    -dict=fuzz/playerfile.dict -print_final_stats=1 -print_coverage=1 \
 	    build-fuzz/corpus fuzz/corpus tests/data 2>&1 | awk -f fuzz/edges.awk
+	./build-fuzz/fuzz/fuzz_tourfile -max_total_time=$(FUZZ_SECONDS) -max_len=16384 build-fuzz/corpus-tourfile \
+	    fuzz/tourfile-seeds
 
 format:
-	clang-format -i core/*.h core/*.cpp ui/*.h ui/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp
+	clang-format -i core/*.h core/*.cpp store/*.h store/*.cpp ui/*.h ui/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp
 
 clean:
 	rm -rf build build-sanitize build-fuzz

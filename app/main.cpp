@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "QtRussian.h"
+#include "TournamentFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -18,5 +19,8 @@ int main(int argc, char* argv[]) {
     Form1 = new TForm1;
     Form2 = new TForm2(Form1);  // opens centred over the main window
     Form1->show();
+    // `zelvar FILE` opens (or creates) that tournament; otherwise the last one is offered.
+    const QStringList arguments = QApplication::arguments();
+    Form1->TournamentFile->Start(arguments.size() > 1 ? arguments[1] : QString());
     return app.exec();
 }

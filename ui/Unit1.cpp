@@ -40,6 +40,7 @@
 #include "QrCode.h"
 #include "RoomDisplay.h"
 #include "RoomServer.h"
+#include "TournamentFile.h"
 #include "Unit2.h"
 
 using namespace TourData;
@@ -153,6 +154,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ImageQ = PaintTabPictures();
     setWindowIcon(Picture("app"));
 
+    TournamentFile = new TTournamentFile(this);
     BuildActions();
     About = new AboutBox(this);
     BuildToolBar();
@@ -233,6 +235,11 @@ void TForm1::BuildActions() {
         views->addAction(view);
     }
     ShowRoomLineups->setChecked(true);
+    AcOpenTournament = make("Открыть турнир...", -1, QKeySequence(Qt::CTRL | Qt::Key_O));
+    AcOpenTournament->setIcon(Picture("tournament-open"));
+    AcSaveCopy =
+        make("Сохранить копию турнира...", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    AcSaveCopy->setIcon(Picture("tournament-copy"));
     AcRoomServer = make("Табло в телефонах", -1, Qt::Key_F8);
     AcRoomServer->setIcon(Picture("phones"));
     AcRoomServer->setCheckable(true);
@@ -272,6 +279,8 @@ void TForm1::BuildActions() {
     connect(AcPrintStandings, &QAction::triggered, this, &TForm1::AcPrintStandingsExecute);
     connect(this, &TForm1::TournamentChanged, this,
             [this] { AcPrintLineups->setEnabled(ToursBuilt > 0); });
+    connect(AcOpenTournament, &QAction::triggered, TournamentFile, &TTournamentFile::OpenChosen);
+    connect(AcSaveCopy, &QAction::triggered, TournamentFile, &TTournamentFile::SaveCopy);
     connect(AcRoomServer, &QAction::triggered, this, &TForm1::AcRoomServerExecute);
 }
 
@@ -312,6 +321,9 @@ void TForm1::BuildToolBar() {
     add(AcRoomServer);
     add(AcPrintLineups);
     divider();
+    add(AcOpenTournament);
+    add(AcSaveCopy);
+    divider();
     add(About->Action);
 }
 
@@ -351,6 +363,8 @@ void TForm1::BuildParamPage() {
     figures->addStretch();
 
     GroupBoxDraw = new TDrawChoice;
+    connect(GroupBoxDraw->Method, &QComboBox::currentIndexChanged, TournamentFile,
+            &TTournamentFile::Commit);
     auto* left = new QVBoxLayout;
     left->addWidget(GroupBoxIn);
     left->addWidget(GroupBoxDraw);
@@ -378,6 +392,8 @@ void TForm1::BuildResultsPage() {
 // ---- parameters ----
 
 void TForm1::ClearAllExecute() {
+    // The old tournament stays in its file; the cleared one gets a file of its own.
+    const bool keptInFile = TournamentFile->Close();
     InitData();
     setWindowTitle("Зельвар");
     BuildTour->setEnabled(false);
@@ -401,6 +417,7 @@ void TForm1::ClearAllExecute() {
     LTourDat1->setText(QStringLiteral("%1 туров; %2 вопросов в туре").arg(Ntour).arg(Nqint));
     LTourDat2->clear();
     ChangeResTabExecute();
+    if (keptInFile) TournamentFile->StartNew();
     emit TournamentChanged();
 }
 
@@ -417,6 +434,7 @@ void TForm1::CalcPlayersExecute() {
         BuildTour->setEnabled(true);
     }
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
+    TournamentFile->Commit();
 }
 
 void TForm1::CalcToursExecute() {
@@ -438,6 +456,7 @@ void TForm1::CalcToursExecute() {
     } else if (NextTourCanStart()) {
         BuildTour->setEnabled(true);
     }
+    TournamentFile->Commit();
 }
 
 // ---- players and files ----
@@ -575,6 +594,7 @@ void TForm1::ChangeResTabExecute() {
         }
         SetCell(grid, 1, r, QString::number(player.Sum));
     }
+    TournamentFile->Commit();  // the standings' order is kept too: it decides ties
 }
 
 // ---- tours ----
@@ -682,12 +702,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (ToursBuilt > 0 && !ConfirmClose()) {
+    // Kept in a file, nothing is lost by closing: the tournament is offered again at the next
+    // start.
+    if (ToursBuilt > 0 && !TournamentFile->IsOpen() && !ConfirmClose()) {
         event->ignore();
         return;
     }
     event->accept();
 }
+
+void TForm1::OpenTournament(const QString& file) { TournamentFile->Open(file); }
 
 void TForm1::PageChange() {
     for (int j = 1; j <= Nteam; ++j) TeamTourScore(j, CurTour);
@@ -703,11 +727,13 @@ void TForm1::PageChange() {
         if (!TourSheets[CurTour]->isAncestorOf(QApplication::focusWidget()))
             TourTabs[CurTour]->setFocus();
     }
+    TournamentFile->Commit();
 }
 
 void TForm1::ChangeTabularExecute(int tour) {
     if (tour < 1 || tour > ToursBuilt) return;
     TourPages[tour]->ChangeTabular();
+    TournamentFile->Commit();  // the question shown is kept, to resume on it
 }
 
 void TForm1::ShowDistrExecute() {

@@ -27,6 +27,7 @@ class QToolButton;
 class RoomServer;
 class TForm2;
 class TRoomDisplay;
+class TTournamentFile;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
     QAction* PressBtn = nullptr;
     QAction* ChangeForm = nullptr;
     QAction* ChangePage = nullptr;
+    QAction* AcOpenTournament = nullptr;
+    QAction* AcSaveCopy = nullptr;
     QAction* AcRoomServer = nullptr;  // the players' web page on and off
     QToolBar* ToolBar1 = nullptr;
     // Takes back the last tour while none of its answers is marked.
@@ -115,6 +118,14 @@ public:
     std::function<void(const QString&)> ShowError;
     std::function<bool(QPrinter*)> ExecPrintDialog;      // false when the operator cancels
     std::function<int(int busyPort)> AskRoomServerPort;  // another port, 0 when cancelled
+    std::function<bool(const QString&)> AskResume;   // true: carry on the tournament asked about
+    std::function<QString()> AskTournamentFileName;  // empty when the operator cancels
+    std::function<QString()> AskCopyFileName;        // empty when the operator cancels
+
+    // The file every change of the tournament is committed to.
+    TTournamentFile* TournamentFile = nullptr;
+    // Opens (or creates) a tournament file and shows its tournament.
+    void OpenTournament(const QString& file);
 
     // Handlers.
     void ClearAllExecute();
@@ -159,6 +170,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class TTournamentFile;  // redraws the whole window from a file's tournament
     void BuildActions();
     void BuildToolBar();
     void BuildParamPage();
