@@ -357,6 +357,12 @@ std::unique_ptr<TourFile> TourFile::Create(const std::filesystem::path& file) {
             throw refuse(Cause(failure.code));
         }
     }
+    // A journal left beside a deleted file would be read into the new one as its own.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path leftover = file;
+        leftover += suffix;
+        std::filesystem::remove(leftover, error);
+    }
     std::filesystem::rename(temporary, file, error);
     if (error) {
         std::filesystem::remove(temporary, error);

@@ -240,6 +240,10 @@ void TTournamentFile::SaveCopy() {
 void TTournamentFile::ShowTournament() {
     redrawing_ = true;
     TForm1& f = *form_;
+    // Drawing the standings ranks the players anew; the order kept in the file stays, as it
+    // decides ties the next time they are ranked, exactly as without the restart.
+    std::array<std::uint8_t, MaxPlayers + 1> places{};
+    for (int i = 1; i <= Nplayers; ++i) places[i] = Players[i].Place;
     {
         const QSignalBlocker blockPages(f.PageControlMain);
         for (int t = TForm1::Tours; t >= 1; --t) {
@@ -283,5 +287,6 @@ void TTournamentFile::ShowTournament() {
         if (tab >= 0 && tab < f.TourTabs[CurTour]->count())
             f.TourTabs[CurTour]->setCurrentIndex(tab);
     }
+    for (int i = 1; i <= Nplayers; ++i) Players[i].Place = places[i];
     redrawing_ = false;
 }
