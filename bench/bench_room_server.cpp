@@ -35,7 +35,7 @@ using namespace TourData;
 
 namespace {
 
-constexpr int Teams = 35, PerTeam = 6, Players = Teams * PerTeam;
+constexpr int Teams = 35, PerTeam = 6, PlayerCount = Teams * PerTeam;
 constexpr int PollMs = 2000, PressEveryMs = 200;
 
 QString Name(int i) { return QStringLiteral("Жемчужникова %1").arg(i); }
@@ -136,7 +136,7 @@ private:
         const QJsonObject data = QJsonDocument::fromJson(body).object();
         const QJsonArray teams = data["teams"].toArray();
         const QJsonArray standings = data["standings"].toArray();
-        if (data["tour"].toInt() != 2 || teams.size() != Teams || standings.size() != Players)
+        if (data["tour"].toInt() != 2 || teams.size() != Teams || standings.size() != PlayerCount)
             return false;
         QSet<QString> seen;
         for (const QJsonValue& team : teams) {
@@ -147,7 +147,7 @@ private:
             if (row["place"].toInt() != ++place || !seen.contains(row["name"].toString()))
                 return false;
         }
-        return seen.size() == Players;
+        return seen.size() == PlayerCount;
     }
 };
 
@@ -160,7 +160,7 @@ void SetUpTournament() {
     Form1->CbNinte->setCurrentText(QString::number(PerTeam));
     Form1->CbNqint->setCurrentText("4");
     Form1->SpNques->setValue(48);
-    for (int i = 1; i <= Players; ++i) {
+    for (int i = 1; i <= PlayerCount; ++i) {
         Form1->ExecPlayerDialog = [i](TForm2*) {
             DlgName = Name(i).toStdString();
             DlgT0 = 0;
@@ -288,7 +288,7 @@ int main(int argc, char* argv[]) {
     phonesThread.quit();
     phonesThread.wait();
 
-    std::printf("%d players, %d teams; JSON of %lld bytes built in %.3f ms\n", Players, Teams,
+    std::printf("%d players, %d teams; JSON of %lld bytes built in %.3f ms\n", PlayerCount, Teams,
                 static_cast<long long>(jsonBytes), buildMs);
     std::printf("%-44s %7s %9s %9s %9s\n", "ms", "count", "p50", "p99", "max");
     PrintRow("press to screen, no phones", alone.Times);
