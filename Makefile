@@ -28,10 +28,11 @@ package: build
 	cmake --build build --target package
 
 bench: configure
-	cmake --build build --target bench_draw bench_display bench_store
+	cmake --build build --target bench_draw bench_display bench_store bench_room_server
 	./build/bench/bench_draw
 	./build/bench/bench_display
 	./build/bench/bench_store
+	./build/bench/bench_room_server
 
 # Both draws over whole tournaments; prints a Markdown table and the search's goals.
 bench-quality: configure

@@ -138,6 +138,8 @@ private slots:
                                         << "Печать составов тура..." << QKeySequence("Ctrl+P");
         QTest::newRow("AcPrintStandings") << "AcPrintStandings"
                                           << "Печать таблицы..." << QKeySequence("Ctrl+Shift+P");
+        QTest::newRow("AcRoomServer") << "AcRoomServer"
+                                      << "Табло в телефонах" << QKeySequence(Qt::Key_F8);
         QTest::newRow("About") << "About"
                                << "О программе" << QKeySequence(Qt::Key_F1);
     }
@@ -159,6 +161,7 @@ private slots:
                                                {"ShowRoomStandings", Form1->ShowRoomStandings},
                                                {"AcPrintLineups", Form1->AcPrintLineups},
                                                {"AcPrintStandings", Form1->AcPrintStandings},
+                                               {"AcRoomServer", Form1->AcRoomServer},
                                                {"About", Form1->About->Action}};
         QAction* action = actions.value(name);
         QCOMPARE(action->text(), hint);
@@ -184,11 +187,12 @@ private slots:
             }
         }
         const QList<QAction*> expected{
-            Form1->AddPlayer,        Form1->EditPlayer,        Form1->AcOpenFile,
-            Form1->ClearAll,         Form1->BuildTour,         Form1->UndoTour,
-            Form1->Statistics,       Form1->AcSaveRes,         Form1->AcShowRoom,
-            Form1->ShowRoomLineups,  Form1->ShowRoomStandings, Form1->AcPrintLineups,
-            Form1->AcOpenTournament, Form1->AcSaveCopy,        Form1->About->Action};
+            Form1->AddPlayer,       Form1->EditPlayer,        Form1->AcOpenFile,
+            Form1->ClearAll,        Form1->BuildTour,         Form1->UndoTour,
+            Form1->Statistics,      Form1->AcSaveRes,         Form1->AcShowRoom,
+            Form1->ShowRoomLineups, Form1->ShowRoomStandings, Form1->AcRoomServer,
+            Form1->AcPrintLineups,  Form1->AcOpenTournament,  Form1->AcSaveCopy,
+            Form1->About->Action};
         QCOMPARE(buttons, expected);
         QCOMPARE(separators, 10);
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -36,7 +37,9 @@
 #include "ActionHint.h"
 #include "GridCells.h"
 #include "Printing.h"
+#include "QrCode.h"
 #include "RoomDisplay.h"
+#include "RoomServer.h"
 #include "TournamentFile.h"
 #include "Unit2.h"
 
@@ -136,6 +139,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         QPrintDialog dialog(printer, this);
         return dialog.exec() == QDialog::Accepted;
     };
+    AskRoomServerPort = [this](int busyPort) {
+        bool ok = false;
+        const int port = QInputDialog::getInt(this, "Табло в телефонах",
+                                              "Другой порт для страницы игроков:", busyPort + 1,
+                                              1024, 65535, 1, &ok);
+        return ok ? port : 0;
+    };
+    roomServer = new RoomServer(this);
 
     for (int i = 0; i < MainPictureCount; ++i) ImageListMain.append(QIcon());
     for (const TPicture& picture : MainPictures)
@@ -167,7 +178,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     SpeedPLUS->setIconSize(QSize(GlyphSide, GlyphSide));
     SpeedPLUS->hide();
 
-    statusBar();
+    roomServerAddress = new QLabel;
+    roomServerAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addPermanentWidget(roomServerAddress);
+    ShowRoomServerState();
     // Small enough for any screen, large enough that 35 teams still get answer buttons of 16
     // pixels and a question's every row stays in view.
     setMinimumSize(720, 440);
@@ -226,6 +240,9 @@ void TForm1::BuildActions() {
     AcSaveCopy =
         make("Сохранить копию турнира...", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     AcSaveCopy->setIcon(Picture("tournament-copy"));
+    AcRoomServer = make("Табло в телефонах", -1, Qt::Key_F8);
+    AcRoomServer->setIcon(Picture("phones"));
+    AcRoomServer->setCheckable(true);
 
     connect(ClearAll, &QAction::triggered, this, [this] {
         if (Nplayers > 0 && !ConfirmClearAll()) return;
@@ -264,6 +281,7 @@ void TForm1::BuildActions() {
             [this] { AcPrintLineups->setEnabled(ToursBuilt > 0); });
     connect(AcOpenTournament, &QAction::triggered, TournamentFile, &TTournamentFile::OpenChosen);
     connect(AcSaveCopy, &QAction::triggered, TournamentFile, &TTournamentFile::SaveCopy);
+    connect(AcRoomServer, &QAction::triggered, this, &TForm1::AcRoomServerExecute);
 }
 
 void TForm1::BuildToolBar() {
@@ -300,6 +318,7 @@ void TForm1::BuildToolBar() {
     add(AcShowRoom);
     add(ShowRoomLineups);
     add(ShowRoomStandings);
+    add(AcRoomServer);
     add(AcPrintLineups);
     divider();
     add(AcOpenTournament);
@@ -739,6 +758,7 @@ void TForm1::ShowRoomExecute() {
             (view == TRoomDisplay::TView::Lineups ? ShowRoomLineups : ShowRoomStandings)
                 ->setChecked(true);
         });
+        ShowRoomServerState();  // the phones' address, when the page is served
         RoomDisplay->ShowFirstTime(screen());
     } else if (RoomDisplay->isHidden()) {
         RoomDisplay->show();
@@ -781,4 +801,49 @@ bool TForm1::PrintStandings(const QString& pdfFile) {
     if (PrintStandingsToPdf(pdfFile)) return true;
     ShowError(QStringLiteral("Не удалось записать файл «%1».").arg(pdfFile));
     return false;
+}
+
+// ---- the players' web page ----
+
+bool TForm1::StartRoomServer(quint16 port) {
+    QString error;
+    const bool started = roomServer->Start(port, error);
+    if (!started) ShowError("Табло в телефонах не включено: " + error);
+    ShowRoomServerState();
+    return started;
+}
+
+void TForm1::StopRoomServer() {
+    roomServer->Stop();
+    ShowRoomServerState();
+}
+
+QString TForm1::RoomServerUrl() const { return roomServer->Url(); }
+
+void TForm1::AcRoomServerExecute(bool on) {
+    if (!on) {
+        StopRoomServer();
+        return;
+    }
+    quint16 port = RoomServer::SavedPort();
+    while (!StartRoomServer(port)) {
+        port = static_cast<quint16>(AskRoomServerPort(port));
+        if (port == 0) return;
+    }
+    RoomServer::SavePort(port);
+}
+
+// The address in the status bar, and with its QR code on the room's display for the phones.
+void TForm1::ShowRoomServerState() {
+    const QSignalBlocker blocker(AcRoomServer);
+    const QString url = RoomServerUrl();
+    AcRoomServer->setChecked(!url.isEmpty());
+    roomServerAddress->setText(url.isEmpty() ? QString()
+                                             : QStringLiteral("Табло в телефонах: %1").arg(url));
+    if (!RoomDisplay) return;
+    if (url.isEmpty()) {
+        RoomDisplay->ClearAddress();
+    } else {
+        RoomDisplay->ShowAddress(url, QrCodeImage(url));
+    }
 }

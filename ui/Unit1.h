@@ -24,6 +24,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+class RoomServer;
 class TForm2;
 class TRoomDisplay;
 class TTournamentFile;
@@ -54,6 +55,7 @@ public:
     QAction* ChangePage = nullptr;
     QAction* AcOpenTournament = nullptr;
     QAction* AcSaveCopy = nullptr;
+    QAction* AcRoomServer = nullptr;  // the players' web page on and off
     QToolBar* ToolBar1 = nullptr;
     // Takes back the last tour while none of its answers is marked.
     QAction* UndoTour = nullptr;
@@ -114,7 +116,8 @@ public:
     std::function<bool(int tour)> ConfirmUndoTour;
     std::function<bool()> ConfirmClearAll;  // asked only while players are registered
     std::function<void(const QString&)> ShowError;
-    std::function<bool(QPrinter*)> ExecPrintDialog;  // false when the operator cancels
+    std::function<bool(QPrinter*)> ExecPrintDialog;      // false when the operator cancels
+    std::function<int(int busyPort)> AskRoomServerPort;  // another port, 0 when cancelled
     std::function<bool(const QString&)> AskResume;   // true: carry on the tournament asked about
     std::function<QString()> AskTournamentFileName;  // empty when the operator cancels
     std::function<QString()> AskCopyFileName;        // empty when the operator cancels
@@ -151,6 +154,12 @@ public:
     bool PrintLineups(int tour, const QString& pdfFile);
     bool PrintStandings(const QString& pdfFile);
 
+    // The players' web page: serves it on `port` (0: any free one), says why not when it cannot.
+    bool StartRoomServer(quint16 port);
+    void StopRoomServer();
+    QString RoomServerUrl() const;  // the page's address for the phones; empty while off
+    void AcRoomServerExecute(bool on);
+
 signals:
     // After every change of the tournament: a tour started or taken back, a player added, edited
     // or loaded, an answer marked, everything cleared.
@@ -173,6 +182,10 @@ private:
     // page shown, where it was lost or never set.
     void FocusWhereUseful();
     void AdoptPlayerDialog();
+    void ShowRoomServerState();
+
+    RoomServer* roomServer = nullptr;
+    QLabel* roomServerAddress = nullptr;  // in the status bar
 };
 
 extern TForm1* Form1;

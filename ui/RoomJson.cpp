@@ -1,0 +1,25 @@
+#include "RoomJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "RoomData.h"
+#include "TourData.h"
+
+QByteArray RoomDataJson() {
+    using TourData::ToursBuilt;
+    QJsonArray teams;
+    for (const TTeamLineup& team : TourLineups(ToursBuilt))
+        teams.append(
+            QJsonObject{{"team", team.Team}, {"players", QJsonArray::fromStringList(team.Names)}});
+    QJsonArray standings;
+    for (const TStandingRow& row : CurrentStandings())
+        standings.append(
+            QJsonObject{{"place", row.Place}, {"name", row.Name}, {"sum", row.Sum}, {"r", row.R}});
+    const QJsonObject data{{"tour", ToursBuilt},
+                           {"tours", TourData::Ntour},
+                           {"teams", teams},
+                           {"standings", standings}};
+    return QJsonDocument(data).toJson(QJsonDocument::Compact);
+}

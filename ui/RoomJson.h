@@ -1,0 +1,10 @@
+// What the players' web page shows, as UTF-8 JSON: the newest tour's line-ups and the standings.
+#pragma once
+
+#include <QByteArray>
+
+// {"tour": n, "tours": total,
+//  "teams": [{"team": j, "players": [name, ...]}, ...],             the newest tour, by team
+//  "standings": [{"place": p, "name": name, "sum": s, "r": r}, ...]}  by place
+// Brings the players' totals and places up to date first, as the results page does.
+QByteArray RoomDataJson();
