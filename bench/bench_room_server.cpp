@@ -125,6 +125,8 @@ private:
         }
     }
 
+    // The status and the entity tag at once; the data itself after the run (CheckData), so that
+    // checking one phone's answer does not delay the timing of the others on this thread.
     bool Check(int status, const QByteArray& etag, const QByteArray& body) {
         if (path != "/data.json") return status == 200 && !body.isEmpty();
         if (status == 304) {
@@ -133,6 +135,14 @@ private:
         }
         if (status != 200 || etag.isEmpty()) return false;
         tag = etag;
+        if (Bodies.isEmpty() || Bodies.last() != body) Bodies.append(body);
+        return true;
+    }
+
+public:
+    QList<QByteArray> Bodies;  // every distinct data answer, in order
+
+    static bool CheckData(const QByteArray& body) {
         const QJsonObject data = QJsonDocument::fromJson(body).object();
         const QJsonArray teams = data["teams"].toArray();
         const QJsonArray standings = data["standings"].toArray();
@@ -281,6 +291,7 @@ int main(int argc, char* argv[]) {
                 unchanged += phone->Unchanged;
                 failures += phone->Failures;
                 bytes += phone->Bytes;
+                for (const QByteArray& body : phone->Bodies) failures += !TPhone::CheckData(body);
                 delete phone;
             },
             Qt::BlockingQueuedConnection);
