@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TourData.h"
+#include "median_reporter.h"
 
 using namespace TourData;
 
@@ -94,23 +95,6 @@ BENCHMARK_CAPTURE(SearchDraw, 58, 10, 6, 58, 26)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchDraw, 36, 6, 6, 36, 26)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchDraw, 24, 6, 4, 24, 26)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps the medians, named like "Search/210".
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-
-    std::map<std::string, double> medians;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,8 +107,9 @@ int main(int argc, char** argv) {
         const auto search = reporter.medians.find(std::string("Search/") + size);
         const auto floor = reporter.medians.find(std::string("Floor/") + size);
         if (search == reporter.medians.end() || floor == reporter.medians.end()) continue;
-        std::printf("%s players: draw %.2f ms, floor %.2f ms, ratio %.2f\n", size, search->second,
-                    floor->second, search->second / floor->second);
+        std::printf("%s players: draw %.2f ms, floor %.2f ms, ratio %.2f\n", size,
+                    search->second.Clock, floor->second.Clock,
+                    search->second.Clock / floor->second.Clock);
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "../tests/largest_tournament.h"
 #include "../tests/temp_dir.h"
 #include "TourStore.h"
+#include "median_reporter.h"
 
 using namespace TourData;
 
@@ -36,24 +37,6 @@ void Rewrite(benchmark::State& state) {
 
 BENCHMARK(ToggleSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Rewrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// Prints as usual and keeps the medians by name.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-
-    std::map<std::string, std::pair<double, double>> medians;  // clock, processor
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                       run.GetAdjustedCPUTime()};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
