@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "RoomJson.h"
+#include "PhonesJson.h"
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -255,9 +255,9 @@ int main(int argc, char* argv[]) {
     QElapsedTimer build;
     build.start();
     constexpr int Builds = 100;
-    for (int n = 0; n < Builds; ++n) RoomDataJson();
+    for (int n = 0; n < Builds; ++n) PhonesPageJson();
     const double buildMs = build.nsecsElapsed() / 1e6 / Builds;
-    const qsizetype jsonBytes = RoomDataJson().size();
+    const qsizetype jsonBytes = PhonesPageJson().size();
 
     TPresser alone;
     alone.Run(withoutMs);

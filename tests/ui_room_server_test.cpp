@@ -31,8 +31,8 @@
 #include "QrCode.h"
 #include "RoomData.h"
 #include "RoomDisplay.h"
-#include "RoomListener.h"
-#include "RoomServer.h"
+#include "PhonesListener.h"
+#include "PhonesServer.h"
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(stuck.state(), QAbstractSocket::ConnectedState);
         QCOMPARE(stuck.bytesAvailable(), 0);
 
-        Form1->findChild<RoomServer*>()->Listener()->SetIdleLimit(200);
+        Form1->findChild<PhonesServer*>()->Listener()->SetIdleLimit(200);
         QTRY_COMPARE_WITH_TIMEOUT(stuck.state(), QAbstractSocket::UnconnectedState, 10'000);
         QCOMPARE(Data()["tour"].toInt(), 1);
     }
@@ -422,7 +422,7 @@ private slots:
         }();
         QTRY_COMPARE(SumOf(Data(), PlayerName(team1Player)), 1);
         QVERIFY(!huge.bytesAvailable() || !huge.readAll().startsWith("HTTP/1.1 200"));
-        Form1->findChild<RoomServer*>()->Listener()->SetIdleLimit(200);
+        Form1->findChild<PhonesServer*>()->Listener()->SetIdleLimit(200);
         QTRY_COMPARE_WITH_TIMEOUT(huge.state(), QAbstractSocket::UnconnectedState, 10'000);
     }
 
@@ -435,13 +435,13 @@ private slots:
             crowd.push_back(std::make_unique<QTcpSocket>());
             crowd.back()->connectToHost(QHostAddress::LocalHost, Port());
         }
-        RoomServer* server = Form1->findChild<RoomServer*>();
+        PhonesServer* server = Form1->findChild<PhonesServer*>();
         QTRY_VERIFY_WITH_TIMEOUT(
             std::all_of(
                 crowd.begin(), crowd.end(),
                 [](auto& socket) { return socket->state() != QAbstractSocket::ConnectingState; }),
             20'000);
-        QTRY_COMPARE_WITH_TIMEOUT(server->OpenConnections(), RoomListener::MaxConnections, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(server->OpenConnections(), PhonesListener::MaxConnections, 20'000);
         Mark(2, 1);
         QTRY_COMPARE(SumOf(Data(), PlayerName([] {
                                for (int i = 1; i <= Nplayers; ++i)
@@ -449,7 +449,7 @@ private slots:
                                return 0;
                            }())),
                      1);
-        QVERIFY(server->OpenConnections() <= RoomListener::MaxConnections);
+        QVERIFY(server->OpenConnections() <= PhonesListener::MaxConnections);
     }
 
     void stopClosesThePort() {
@@ -474,7 +474,7 @@ private slots:
     void address() {
         const QUrl url(Form1->RoomServerUrl());
         QCOMPARE(url.scheme(), "http");
-        QCOMPARE(url.host(), RoomServer::LanAddress());
+        QCOMPARE(url.host(), PhonesServer::LanAddress());
         QCOMPARE(url.path(), "/");
         QVERIFY(Form1->AcRoomServer->isChecked());
         const QList<QLabel*> labels = Form1->statusBar()->findChildren<QLabel*>();
@@ -496,7 +496,7 @@ private slots:
                  qPrintable(errors[0]));
         QCOMPARE(Form1->RoomServerUrl(), QString());
 
-        RoomServer::SavePort(busy);
+        PhonesServer::SavePort(busy);
         const quint16 free = FreePort();
         QList<int> asked;
         Form1->AskRoomServerPort = [&](int port) {
@@ -507,13 +507,13 @@ private slots:
         QCOMPARE(asked, QList<int>{busy});
         QVERIFY(Form1->AcRoomServer->isChecked());
         QCOMPARE(Port(), free);
-        QCOMPARE(RoomServer::SavedPort(), free);  // the next time it opens there at once
+        QCOMPARE(PhonesServer::SavedPort(), free);  // the next time it opens there at once
 
         Form1->AcRoomServer->trigger();
         QVERIFY(!Form1->AcRoomServer->isChecked());
         QCOMPARE(Form1->RoomServerUrl(), QString());
 
-        RoomServer::SavePort(busy);
+        PhonesServer::SavePort(busy);
         Form1->AskRoomServerPort = [](int) { return 0; };  // the operator gives up
         Form1->AcRoomServer->trigger();
         QVERIFY(!Form1->AcRoomServer->isChecked());

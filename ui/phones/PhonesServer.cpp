@@ -1,4 +1,4 @@
-#include "RoomServer.h"
+#include "PhonesServer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -7,8 +7,8 @@
 #include <QSettings>
 #include <QTcpSocket>
 
-#include "RoomJson.h"
-#include "RoomListener.h"
+#include "PhonesJson.h"
+#include "PhonesListener.h"
 
 namespace {
 
@@ -63,13 +63,13 @@ QByteArray Resource(const QString& name) {
 
 }  // namespace
 
-RoomServer::RoomServer(QObject* parent) : QObject(parent) {}
+PhonesServer::PhonesServer(QObject* parent) : QObject(parent) {}
 
-RoomServer::~RoomServer() = default;
+PhonesServer::~PhonesServer() = default;
 
-bool RoomServer::Start(quint16 port, QString& error) {
+bool PhonesServer::Start(quint16 port, QString& error) {
     Stop();
-    auto* newListener = new RoomListener;
+    auto* newListener = new PhonesListener;
     if (!newListener->listen(QHostAddress::Any, port)) {
         switch (newListener->serverError()) {
             case QAbstractSocket::AddressInUseError:
@@ -95,25 +95,25 @@ bool RoomServer::Start(quint16 port, QString& error) {
     return true;
 }
 
-void RoomServer::Stop() {
+void PhonesServer::Stop() {
     http.reset();  // with it the listener and every open connection
     listener = nullptr;
 }
 
-bool RoomServer::IsServing() const { return listener && listener->isListening(); }
+bool PhonesServer::IsServing() const { return listener && listener->isListening(); }
 
-quint16 RoomServer::Port() const { return IsServing() ? listener->serverPort() : 0; }
+quint16 PhonesServer::Port() const { return IsServing() ? listener->serverPort() : 0; }
 
-RoomListener* RoomServer::Listener() const { return listener; }
+PhonesListener* PhonesServer::Listener() const { return listener; }
 
-int RoomServer::OpenConnections() const { return listener ? listener->OpenConnections() : 0; }
+int PhonesServer::OpenConnections() const { return listener ? listener->OpenConnections() : 0; }
 
-QString RoomServer::Url() const {
+QString PhonesServer::Url() const {
     if (!IsServing()) return {};
     return QStringLiteral("http://%1:%2/").arg(LanAddress()).arg(Port());
 }
 
-QString RoomServer::LanAddress() {
+QString PhonesServer::LanAddress() {
     for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
         const auto flags = face.flags();
         if (!flags.testFlag(QNetworkInterface::IsUp) ||
@@ -129,16 +129,16 @@ QString RoomServer::LanAddress() {
     return QStringLiteral("127.0.0.1");
 }
 
-quint16 RoomServer::SavedPort() {
+quint16 PhonesServer::SavedPort() {
     const int port = QSettings("zelvar", "zelvar").value("RoomServer/Port", 8080).toInt();
     return port >= 1 && port <= 65535 ? static_cast<quint16>(port) : 8080;
 }
 
-void RoomServer::SavePort(quint16 port) {
+void PhonesServer::SavePort(quint16 port) {
     QSettings("zelvar", "zelvar").setValue("RoomServer/Port", port);
 }
 
-void RoomServer::AddRoutes() {
+void PhonesServer::AddRoutes() {
     const auto getOrHead = Method::Get | Method::Head;
     struct TFile {
         const char* Path;
@@ -173,7 +173,7 @@ void RoomServer::AddRoutes() {
         });
 }
 
-void RoomServer::ServeData(const QHttpServerRequest& request, QHttpServerResponder& responder) {
+void PhonesServer::ServeData(const QHttpServerRequest& request, QHttpServerResponder& responder) {
     RefreshData();
     if (request.value("If-None-Match") == dataTag) {
         SendNotModified(responder, dataTag);
@@ -182,9 +182,9 @@ void RoomServer::ServeData(const QHttpServerRequest& request, QHttpServerRespond
     Send(request, responder, Status::Ok, "application/json; charset=utf-8", data, dataTag);
 }
 
-void RoomServer::RefreshData() {
+void PhonesServer::RefreshData() {
     if (dataAge.isValid() && dataAge.elapsed() < DataMaxAgeMs) return;
-    QByteArray fresh = RoomDataJson();
+    QByteArray fresh = PhonesPageJson();
     if (fresh != data) {
         data = std::move(fresh);
         dataTag =

@@ -7,4 +7,4 @@
 //  "teams": [{"team": j, "players": [name, ...]}, ...],             the newest tour, by team
 //  "standings": [{"place": p, "name": name, "sum": s, "r": r}, ...]}  by place
 // Brings the players' totals and places up to date first, as the results page does.
-QByteArray RoomDataJson();
+QByteArray PhonesPageJson();

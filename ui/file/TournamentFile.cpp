@@ -1,27 +1,16 @@
 #include "TournamentFile.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QMessageBox>
+#include <QMainWindow>
 #include <QSettings>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTabBar>
-#include <QTabWidget>
 #include <filesystem>
 
-#include "ActionHint.h"
-#include "DrawChoice.h"
 #include "TourStore.h"
-#include "Unit1.h"
 
 using namespace TourData;
 using TourStore::StoreError;
@@ -59,27 +48,15 @@ QString PlayerCount(int n) {
 
 }  // namespace
 
-TTournamentFile::TTournamentFile(TForm1* form) : QObject(form), form_(form) {
-    connect(form_, &TForm1::TournamentChanged, this, &TTournamentFile::Commit);
-    form_->AskResume = [this](const QString& question) {
-        return QMessageBox::question(form_, "Зельвар", question, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
-    };
-    form_->AskTournamentFileName = [this] {
-        return QFileDialog::getOpenFileName(form_, "Открыть турнир", DataFolder(), Filter);
-    };
-    form_->AskCopyFileName = [this] {
-        const QString suggested =
-            QDir::home().filePath(file_ ? QFileInfo(FileName()).fileName() : NewFileName());
-        return QFileDialog::getSaveFileName(form_, "Сохранить копию турнира", suggested, Filter);
-    };
-}
+TTournamentFile::TTournamentFile(QMainWindow* window) : QObject(window), window_(window) {}
 
 TTournamentFile::~TTournamentFile() = default;
 
 QString TTournamentFile::DataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
+
+QString TTournamentFile::FileFilter() { return Filter; }
 
 QString TTournamentFile::NewFileName() {
     const QString base =
@@ -102,15 +79,15 @@ void TTournamentFile::Start(const QString& file) {
             const TourStore::Tournament& saved = opened->Saved();
             // An empty tournament is simply carried on: nothing to ask, no new file.
             if ((saved.Players.empty() && saved.ToursBuilt == 0) ||
-                form_->AskResume(ResumeQuestion(*opened))) {
+                AskResume(ResumeQuestion(*opened))) {
                 Adopt(std::move(opened));
                 return;
             }
         } catch (const StoreError& error) {
-            form_->ShowError(QString::fromUtf8(error.what()));
+            ShowError(QString::fromUtf8(error.what()));
         }
     }
-    form_->ClearAllExecute();
+    ClearTournament();
     StartNew();
 }
 
@@ -147,7 +124,7 @@ bool TTournamentFile::Open(const QString& name) {
         }
         return true;
     } catch (const StoreError& failure) {
-        form_->ShowError(QString::fromUtf8(failure.what()));
+        ShowError(QString::fromUtf8(failure.what()));
         return false;
     }
 }
@@ -161,7 +138,7 @@ bool TTournamentFile::Close() {
 void TTournamentFile::StartNew() {
     file_.reset();
     if (!QDir().mkpath(DataFolder())) {
-        form_->ShowError(
+        ShowError(
             QStringLiteral("Турнир не сохраняется: не создаётся папка «%1».").arg(DataFolder()));
         ShowName();
         return;
@@ -169,7 +146,7 @@ void TTournamentFile::StartNew() {
     try {
         Adopt(TourFile::Create(Native(NewFileName())));
     } catch (const StoreError& error) {
-        form_->ShowError(QString::fromUtf8(error.what()) + " Турнир не сохраняется.");
+        ShowError(QString::fromUtf8(error.what()) + " Турнир не сохраняется.");
         ShowName();
     }
 }
@@ -177,48 +154,40 @@ void TTournamentFile::StartNew() {
 bool TTournamentFile::Adopt(std::unique_ptr<TourStore::TourFile> file) {
     file_ = std::move(file);
     file_->Restore();
-    ShowTournament();
-    redrawing_ = true;
-    emit form_->TournamentChanged();
-    redrawing_ = false;
+    ShowLoaded();
     Remembered().setValue("LastTournament", FileName());
     ShowName();
-    form_->statusBar()->showMessage(
+    window_->statusBar()->showMessage(
         QStringLiteral("Турнир сохраняется в файле %1").arg(QDir::toNativeSeparators(FileName())));
     return true;
 }
 
 void TTournamentFile::ShowName() {
-    form_->setWindowTitle(file_ ? QFileInfo(FileName()).fileName() + " — Зельвар"
+    window_->setWindowTitle(file_ ? QFileInfo(FileName()).fileName() + " — Зельвар"
                                 : QStringLiteral("Зельвар (турнир не сохраняется)"));
 }
 
 bool TTournamentFile::Commit() {
     if (!file_ || redrawing_) return true;
-    file_->SetSetting("page", std::to_string(form_->PageControlMain->currentIndex()));
-    if (CurTour >= 1 && CurTour <= ToursBuilt && form_->TourTabs[CurTour])
-        file_->SetSetting("tab", std::to_string(form_->TourTabs[CurTour]->currentIndex()));
+    emit Committing();
     try {
         file_->Commit();
         return true;
     } catch (const StoreError& error) {
         file_->Restore();
-        ShowTournament();
-        redrawing_ = true;  // whatever follows the tournament shows it as it is again
-        emit form_->TournamentChanged();
-        redrawing_ = false;
-        form_->ShowError(QString::fromUtf8(error.what()));
+        ShowLoaded();  // the window shows the tournament as it is again
+        ShowError(QString::fromUtf8(error.what()));
         return false;
     }
 }
 
 void TTournamentFile::OpenChosen() {
-    const QString name = form_->AskTournamentFileName();
+    const QString name = AskFileName();
     if (!name.isEmpty()) Open(name);
 }
 
 void TTournamentFile::SaveCopy() {
-    QString name = form_->AskCopyFileName();
+    QString name = AskCopyFileName();
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += Suffix;
     try {
@@ -230,63 +199,23 @@ void TTournamentFile::SaveCopy() {
             TourFile::Create(Native(name));
         }
     } catch (const StoreError& error) {
-        form_->ShowError(QString::fromUtf8(error.what()));
+        ShowError(QString::fromUtf8(error.what()));
         return;
     }
-    form_->statusBar()->showMessage(
+    window_->statusBar()->showMessage(
         QStringLiteral("Копия турнира записана: %1").arg(QDir::toNativeSeparators(name)));
 }
 
-void TTournamentFile::ShowTournament() {
-    redrawing_ = true;
-    TForm1& f = *form_;
-    // Drawing the standings ranks the players anew; the order kept in the file stays, as it
-    // decides ties the next time they are ranked, exactly as without the restart.
-    std::array<std::uint8_t, MaxPlayers + 1> places{};
-    for (int i = 1; i <= Nplayers; ++i) places[i] = Players[i].Place;
-    {
-        const QSignalBlocker blockPages(f.PageControlMain);
-        for (int t = TForm1::Tours; t >= 1; --t) {
-            if (!f.TourPages[t]) continue;
-            f.PageControlMain->removeTab(f.PageControlMain->indexOf(f.TourPages[t]));
-            f.TourPages[t]->deleteLater();  // a press on one of its buttons may be running
-            f.TourPages[t] = nullptr;
-            f.TourSheets[t] = nullptr;
-            f.TourTabs[t] = nullptr;
-            f.TourGrids[t] = nullptr;
-            f.TeamButtons[t].fill(nullptr);
-        }
-        const QSignalBlocker blockTeams(f.SpNteam), blockInte(f.CbNinte), blockQint(f.CbNqint),
-            blockQues(f.SpNques);
-        f.SpNteam->setValue(Nteam);
-        f.CbNinte->setCurrentIndex(f.CbNinte->findText(QString::number(Ninte)));
-        f.CbNqint->setCurrentIndex(f.CbNqint->findText(QString::number(Nqint)));
-        f.SpNques->setValue(Nques);
-    }
-    f.GroupBoxDraw->ShowCurrent();
-    f.CalcPlayersExecute();
-    f.CalcToursExecute();
-    const bool started = ToursBuilt > 0;
-    f.GroupBoxIn->setEnabled(!started);
-    f.GroupBoxOut->setEnabled(!started);
-    f.AcOpenFile->setEnabled(!started);
-    f.ClearAll->setEnabled(!started);
-    f.Statistics->setEnabled(started);
-    f.BuildTour->setEnabled(DummiesValid() && ToursValid() && ToursBuilt < Ntour && Nteam > 0);
-    SetHint(f.BuildTour, ToursBuilt >= Ntour
-                             ? QString()
-                             : QStringLiteral("Начать %1-ый тур...").arg(ToursBuilt + 1));
-    for (int t = 1; t <= ToursBuilt; ++t) f.BuildTourPage(t);
-    f.ChangeResTabExecute();
-
-    // Back to the page and the question that were shown.
-    const int page = file_ ? QString::fromStdString(file_->Setting("page")).toInt() : 0;
-    if (page >= 0 && page < f.PageControlMain->count()) f.PageControlMain->setCurrentIndex(page);
-    if (file_ && CurTour >= 1 && CurTour <= ToursBuilt && page == CurTour + 1) {
-        const int tab = QString::fromStdString(file_->Setting("tab")).toInt();
-        if (tab >= 0 && tab < f.TourTabs[CurTour]->count())
-            f.TourTabs[CurTour]->setCurrentIndex(tab);
-    }
-    for (int i = 1; i <= Nplayers; ++i) Players[i].Place = places[i];
+void TTournamentFile::ShowLoaded() {
+    redrawing_ = true;  // whatever the window does while redrawing, it commits nothing
+    emit Loaded();
     redrawing_ = false;
+}
+
+int TTournamentFile::ViewSetting(const char* name) const {
+    return file_ ? QString::fromStdString(file_->Setting(name)).toInt() : 0;
+}
+
+void TTournamentFile::SetViewSetting(const char* name, int value) {
+    if (file_) file_->SetSetting(name, std::to_string(value));
 }

@@ -24,8 +24,10 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
-class RoomServer;
+class PhonesServer;
 class TForm2;
+class TParametersPage;
+class TResultsPage;
 class TRoomDisplay;
 class TTournamentFile;
 
@@ -170,11 +172,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class TTournamentFile;  // redraws the whole window from a file's tournament
+    // What starting the next tour needs, the same test the core makes before it starts one; a
+    // tour without teams has nothing to show.
+    static bool NextTourCanStart();
+    void BuildTournamentFile();
     void BuildActions();
     void BuildToolBar();
     void BuildParamPage();
-    void BuildResultsPage();
+    // A tournament read back from its file: the whole window redrawn from the core's tables.
+    void ShowTournament();
     void BuildTourPage(int tour);
     // The names on a distribution tab in view follow a renamed player at once.
     void RedrawShownDistribution();
@@ -184,7 +190,9 @@ private:
     void AdoptPlayerDialog();
     void ShowRoomServerState();
 
-    RoomServer* roomServer = nullptr;
+    TParametersPage* paramPage = nullptr;
+    TResultsPage* resultsPage = nullptr;
+    PhonesServer* roomServer = nullptr;
     QLabel* roomServerAddress = nullptr;  // in the status bar
 };
 

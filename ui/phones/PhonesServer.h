@@ -14,13 +14,13 @@
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponder;
-class RoomListener;
+class PhonesListener;
 
-class RoomServer : public QObject {
+class PhonesServer : public QObject {
     Q_OBJECT
 public:
-    explicit RoomServer(QObject* parent = nullptr);
-    ~RoomServer() override;
+    explicit PhonesServer(QObject* parent = nullptr);
+    ~PhonesServer() override;
 
     // Opens the port on every address of the machine (0: any free port). On failure returns
     // false and says why in `error`, in Russian, for the operator.
@@ -29,7 +29,7 @@ public:
     bool IsServing() const;
     quint16 Port() const;
     int OpenConnections() const;
-    RoomListener* Listener() const;
+    PhonesListener* Listener() const;
 
     // The page's address for the phones, "http://192.168.1.20:8080/"; empty while stopped.
     QString Url() const;
@@ -43,7 +43,7 @@ public:
 
 private:
     std::unique_ptr<QHttpServer> http;
-    QPointer<RoomListener> listener;
+    QPointer<PhonesListener> listener;
     QByteArray data, dataTag;  // the JSON and its entity tag
     QElapsedTimer dataAge;
 

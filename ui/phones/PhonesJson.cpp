@@ -1,4 +1,4 @@
-#include "RoomJson.h"
+#include "PhonesJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,7 +7,7 @@
 #include "RoomData.h"
 #include "TourData.h"
 
-QByteArray RoomDataJson() {
+QByteArray PhonesPageJson() {
     using TourData::ToursBuilt;
     QJsonArray teams;
     for (const TTeamLineup& team : TourLineups(ToursBuilt))

@@ -1,26 +1,26 @@
-#include "RoomListener.h"
+#include "PhonesListener.h"
 
 #include <QTcpSocket>
 #include <algorithm>
 
-RoomListener::RoomListener(QObject* parent) : QTcpServer(parent) {
+PhonesListener::PhonesListener(QObject* parent) : QTcpServer(parent) {
     // A room of phones opens the page at once when the address appears; with the default queue
     // of 50 the system drops the rest, whose phones then wait seconds to retry.
     setListenBacklogSize(MaxConnections);
     clock.start();
     sweeper.setInterval(1000);
-    connect(&sweeper, &QTimer::timeout, this, &RoomListener::CloseIdle);
+    connect(&sweeper, &QTimer::timeout, this, &PhonesListener::CloseIdle);
     sweeper.start();
 }
 
-int RoomListener::OpenConnections() {
+int PhonesListener::OpenConnections() {
     ForgetClosed();
     return static_cast<int>(std::count_if(connections.begin(), connections.end(), [](auto& c) {
         return c.Socket && c.Socket->state() == QAbstractSocket::ConnectedState;
     }));
 }
 
-void RoomListener::incomingConnection(qintptr descriptor) {
+void PhonesListener::incomingConnection(qintptr descriptor) {
     if (OpenConnections() >= MaxConnections) CloseLongestIdle();
     auto* socket = new QTcpSocket(this);
     socket->setSocketDescriptor(descriptor);
@@ -35,13 +35,13 @@ void RoomListener::incomingConnection(qintptr descriptor) {
     addPendingConnection(socket);
 }
 
-void RoomListener::ForgetClosed() {
+void PhonesListener::ForgetClosed() {
     connections.remove_if([](const TConnection& c) { return c.Socket.isNull(); });
 }
 
 // Also reaches a socket the HTTP server has given up on after a malformed request: it leaves
 // such a socket open with no handlers at all, so nothing else would ever close it.
-void RoomListener::CloseIdle() {
+void PhonesListener::CloseIdle() {
     ForgetClosed();
     const qint64 now = clock.elapsed();
     for (const TConnection& c : connections) {
@@ -49,7 +49,7 @@ void RoomListener::CloseIdle() {
     }
 }
 
-void RoomListener::CloseLongestIdle() {
+void PhonesListener::CloseLongestIdle() {
     auto oldest = std::min_element(
         connections.begin(), connections.end(), [](const TConnection& a, const TConnection& b) {
             const bool aOpen = a.Socket && a.Socket->state() == QAbstractSocket::ConnectedState;
@@ -60,7 +60,7 @@ void RoomListener::CloseLongestIdle() {
     if (oldest != connections.end() && oldest->Socket) Close(oldest->Socket);
 }
 
-void RoomListener::Close(QTcpSocket* socket) {
+void PhonesListener::Close(QTcpSocket* socket) {
     socket->abort();
     socket->deleteLater();
 }

@@ -12,13 +12,13 @@
 
 class QTcpSocket;
 
-class RoomListener : public QTcpServer {
+class PhonesListener : public QTcpServer {
     Q_OBJECT
 public:
     static constexpr int MaxConnections = 800;  // stays well inside a default limit of 1024 files
     static constexpr qint64 RequestLimit = 16 * 1024;  // a phone's request takes under 1 KB
 
-    explicit RoomListener(QObject* parent = nullptr);
+    explicit PhonesListener(QObject* parent = nullptr);
 
     int OpenConnections();
     void SetIdleLimit(int ms) { idleLimitMs = ms; }
