@@ -59,7 +59,7 @@ fuzz: deps
 	    fuzz/tourfile-seeds
 
 format:
-	clang-format -i core/*.h core/*.cpp store/*.h store/*.cpp ui/*.h ui/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp
+	clang-format -i core/*.h core/*.cpp store/*.h store/*.cpp ui/*/*.h ui/*/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp
 
 clean:
 	rm -rf build build-sanitize build-fuzz

@@ -28,11 +28,11 @@
 #include <memory>
 #include <vector>
 
+#include "PhonesListener.h"
+#include "PhonesServer.h"
 #include "QrCode.h"
 #include "RoomData.h"
 #include "RoomDisplay.h"
-#include "PhonesListener.h"
-#include "PhonesServer.h"
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -441,7 +441,8 @@ private slots:
                 crowd.begin(), crowd.end(),
                 [](auto& socket) { return socket->state() != QAbstractSocket::ConnectingState; }),
             20'000);
-        QTRY_COMPARE_WITH_TIMEOUT(server->OpenConnections(), PhonesListener::MaxConnections, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(server->OpenConnections(), PhonesListener::MaxConnections,
+                                  20'000);
         Mark(2, 1);
         QTRY_COMPARE(SumOf(Data(), PlayerName([] {
                                for (int i = 1; i <= Nplayers; ++i)

@@ -164,7 +164,7 @@ bool TTournamentFile::Adopt(std::unique_ptr<TourStore::TourFile> file) {
 
 void TTournamentFile::ShowName() {
     window_->setWindowTitle(file_ ? QFileInfo(FileName()).fileName() + " — Зельвар"
-                                : QStringLiteral("Зельвар (турнир не сохраняется)"));
+                                  : QStringLiteral("Зельвар (турнир не сохраняется)"));
 }
 
 bool TTournamentFile::Commit() {

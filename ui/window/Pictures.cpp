@@ -23,7 +23,8 @@ QIcon Picture(const char* name) { return QIcon(QStringLiteral(":/icons/%1.svg").
 QList<QIcon> MainPictures() {
     QList<QIcon> pictures;
     for (int i = 0; i < MainPictureCount; ++i) pictures.append(QIcon());
-    for (const TPicture& picture : MainPictureFiles) pictures[picture.Index] = Picture(picture.File);
+    for (const TPicture& picture : MainPictureFiles)
+        pictures[picture.Index] = Picture(picture.File);
     return pictures;
 }
 

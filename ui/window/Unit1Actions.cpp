@@ -152,4 +152,3 @@ void TForm1::BuildToolBar() {
     divider();
     add(About->Action);
 }
-
