@@ -6,29 +6,11 @@
 #include <vector>
 
 #include "TourData.h"
+#include "draw_field.h"
 
 using namespace TourData;
 
 namespace {
-
-void SetUpField(int teams, int perTeam, int players) {
-    InitData();
-    Nteam = teams;
-    Ninte = perTeam;
-    for (int i = 1; i <= players; ++i) RegisterPlayer("Игрок " + std::to_string(i), 0);
-    CalcDummies();
-}
-
-std::vector<int> TeamSizes(const DistrRow& row) {
-    std::vector<int> sizes(Nteam + 1, 0);
-    for (int i = 1; i <= Nplayers; ++i) {
-        EXPECT_GE(row[i], 1) << "player " << i;
-        EXPECT_LE(row[i], Nteam) << "player " << i;
-        if (row[i] >= 1 && row[i] <= Nteam) ++sizes[row[i]];
-    }
-    for (int i = Nplayers + 1; i <= MaxPlayers; ++i) EXPECT_EQ(row[i], 0) << "entry " << i;
-    return {sizes.begin() + 1, sizes.end()};
-}
 
 struct SizeCase {
     const char* name;
@@ -112,22 +94,6 @@ TEST(Draw, SecondTourKeepsTheFirstCandidateAsEveryOneCostsNothing) {
     // No early stop at cost 0: all 5000 candidates were drawn, so the next draw is the 5001st.
     RandomDistribution(nextDraw);
     EXPECT_EQ(nextDraw, draw5001);
-}
-
-// Sets player i's team in tours 1..n from one string per tour, e.g. "1122" for four players.
-void SetTours(const std::vector<std::string>& tours) {
-    for (std::size_t t = 0; t < tours.size(); ++t) {
-        for (std::size_t i = 0; i < tours[t].size(); ++i) {
-            Distr[t + 1][i + 1] = static_cast<std::uint8_t>(tours[t][i] - '0');
-        }
-    }
-}
-
-DistrRow Row(const std::string& teams) {
-    DistrRow row{};
-    for (std::size_t i = 0; i < teams.size(); ++i)
-        row[i + 1] = static_cast<std::uint8_t>(teams[i] - '0');
-    return row;
 }
 
 struct CostCase {

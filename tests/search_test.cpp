@@ -9,27 +9,11 @@
 #include <vector>
 
 #include "TourData.h"
+#include "draw_field.h"
 
 using namespace TourData;
 
 namespace {
-
-void SetUpField(int teams, int perTeam, int players) {
-    InitData();
-    Nteam = teams;
-    Ninte = perTeam;
-    for (int i = 1; i <= players; ++i) RegisterPlayer("Игрок " + std::to_string(i), 0);
-    CalcDummies();
-}
-
-// Sets the players' teams in tours 1..n from one string per tour, e.g. "1122" for four players.
-void SetTours(const std::vector<std::string>& tours) {
-    for (std::size_t t = 0; t < tours.size(); ++t) {
-        for (std::size_t i = 0; i < tours[t].size(); ++i) {
-            Distr[t + 1][i + 1] = static_cast<std::uint8_t>(tours[t][i] - '0');
-        }
-    }
-}
 
 // The line-up as sets of players, so that the teams' numbers do not matter.
 using Teams = std::set<std::set<int>>;
@@ -37,17 +21,6 @@ Teams TeamsOf(const DistrRow& row) {
     std::vector<std::set<int>> teams(Nteam + 1);
     for (int i = 1; i <= Nplayers; ++i) teams[row[i]].insert(i);
     return {teams.begin() + 1, teams.end()};
-}
-
-std::vector<int> TeamSizes(const DistrRow& row) {
-    std::vector<int> sizes(Nteam, 0);
-    for (int i = 1; i <= Nplayers; ++i) {
-        EXPECT_GE(row[i], 1) << "player " << i;
-        EXPECT_LE(row[i], Nteam) << "player " << i;
-        if (row[i] >= 1 && row[i] <= Nteam) ++sizes[row[i] - 1];
-    }
-    for (int i = Nplayers + 1; i <= MaxPlayers; ++i) EXPECT_EQ(row[i], 0) << "entry " << i;
-    return sizes;
 }
 
 // The objective written out plainly: same-team pairs counted by earlier real meetings, the most
