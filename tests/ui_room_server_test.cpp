@@ -122,35 +122,17 @@ class RoomServerTest : public QObject {
     TAnswer Get(const QString& path) { return Ask("GET", path); }
     QJsonObject Data() { return Get("/data.json").Json(); }
 
-    void AddPlayer(const QString& name) {
-        Form1->ExecPlayerDialog = [name](TForm2*) {
-            DlgName = name.toStdString();
-            DlgT0 = 0;
-            EnterPressed = false;
-            return int(QDialog::Accepted);
-        };
-        QVERIFY(Form1->AddPlayer->isEnabled());
-        Form1->AddPlayer->trigger();
-    }
-
     // 4 teams of 6, 22 players of whom the first `named` ones get the given names.
     void StartTournament(const QStringList& named = {}) {
-        Form1->SpNteam->setValue(4);
-        Form1->CbNinte->setCurrentText("6");
-        Form1->CbNqint->setCurrentText("4");
-        Form1->SpNques->setValue(48);
-        for (int i = 1; i <= 22; ++i) AddPlayer(i <= named.size() ? named[i - 1] : PlayerName(i));
+        SetParameters(4, 6, 4, 48);
+        for (int i = 1; i <= 22; ++i)
+            AddPlayerNamed(i <= named.size() ? named[i - 1] : PlayerName(i));
         Form1->BuildTour->trigger();
         QCOMPARE(ToursBuilt, 1);
     }
 
     // Presses team's button on question k of the newest tour, as the operator does.
-    void Mark(int team, int k) {
-        const int tour = ToursBuilt;
-        Form1->PageControlMain->setCurrentIndex(tour + 1);
-        Form1->TourTabs[tour]->setCurrentIndex(k);
-        Form1->TeamButtons[tour][team]->click();
-    }
+    void Mark(int team, int k) { PressTeam(ToursBuilt, k, team); }
 
     int SumOf(const QJsonObject& data, const QString& name) {
         for (const QJsonValue& row : data["standings"].toArray())

@@ -108,10 +108,7 @@ class RoomTest : public QObject {
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         for (int i = 1; i <= players; ++i) out.write((name(i) + "\n").toUtf8());
         out.close();
-        Form1->SpNteam->setValue(teams);
-        Form1->CbNinte->setCurrentText(QString::number(perTeam));
-        Form1->CbNqint->setCurrentText("4");
-        Form1->SpNques->setValue(48);
+        SetParameters(teams, perTeam, 4, 48);
         Form1->OpenPlayerFile(file);
         QCOMPARE(Nplayers, players);
     }
@@ -131,11 +128,7 @@ class RoomTest : public QObject {
     }
 
     // Presses team `team`'s button on question k of the tour shown.
-    void Mark(int tour, int k, int team) {
-        Form1->PageControlMain->setCurrentIndex(tour + 1);
-        Form1->TourTabs[tour]->setCurrentIndex(k);
-        Form1->TeamButtons[tour][team]->click();
-    }
+    void Mark(int tour, int k, int team) { PressTeam(tour, k, team); }
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }

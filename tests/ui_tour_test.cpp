@@ -69,24 +69,14 @@ class TourPagesTest : public QObject {
     void AddPlayers(int count) {
         for (int n = 0; n < count; ++n) {
             const int next = Nplayers + 1;
-            const QString name = next <= names.size() ? names[next - 1] : PlayerName(next);
-            Form1->ExecPlayerDialog = [name](TForm2*) {
-                DlgName = name.toStdString();
-                DlgT0 = 0;
-                EnterPressed = false;
-                return int(QDialog::Accepted);
-            };
-            QVERIFY(Form1->AddPlayer->isEnabled());
-            Form1->AddPlayer->trigger();
+            AddPlayerNamed(next <= names.size() ? names[next - 1] : PlayerName(next));
+            if (QTest::currentTestFailed()) return;
         }
     }
 
     // Sets the inputs as the operator would, registers the players and starts the tours.
     void Start(int teams, int perTeam, int players, int questions, int perTour, int tours) {
-        Form1->SpNteam->setValue(teams);
-        Form1->CbNinte->setCurrentText(QString::number(perTeam));
-        Form1->CbNqint->setCurrentText(QString::number(perTour));
-        Form1->SpNques->setValue(questions);
+        SetParameters(teams, perTeam, perTour, questions);
         AddPlayers(players);
         for (int t = 0; t < tours; ++t) {
             QVERIFY(Form1->BuildTour->isEnabled());

@@ -1,5 +1,5 @@
-// What the window tests share: fresh forms for every test, and grid cells read the way the
-// handlers address them.
+// What the window tests share: fresh forms for every test, the operator's steps to start a tour
+// and mark an answer, and grid cells read the way the handlers address them.
 #pragma once
 
 #include <QHeaderView>
@@ -40,3 +40,31 @@ inline QString Cell(const QTableWidget* grid, int c, int r) {
 }
 
 inline QString PlayerName(int i) { return QStringLiteral("Игрок %1").arg(i, 3, 10, QChar('0')); }
+
+// The tournament's parameters set as the operator sets them, each input's handler running.
+inline void SetParameters(int teams, int perTeam, int perTour, int questions) {
+    Form1->SpNteam->setValue(teams);
+    Form1->CbNinte->setCurrentText(QString::number(perTeam));
+    Form1->CbNqint->setCurrentText(QString::number(perTour));
+    Form1->SpNques->setValue(questions);
+}
+
+// A player added through "Добавить игрока", the dialog answered with `name`.
+inline void AddPlayerNamed(const QString& name) {
+    Form1->ExecPlayerDialog = [name](TForm2*) {
+        DlgName = name.toStdString();
+        DlgT0 = 0;
+        EnterPressed = false;
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(Form1->AddPlayer->isEnabled());
+    Form1->AddPlayer->trigger();
+}
+
+// Presses team `team`'s button on question k of `tour`, as the operator does: its page shown,
+// the question's tab chosen.
+inline void PressTeam(int tour, int k, int team) {
+    Form1->PageControlMain->setCurrentIndex(tour + 1);
+    Form1->TourTabs[tour]->setCurrentIndex(k);
+    Form1->TeamButtons[tour][team]->click();
+}
