@@ -15,36 +15,14 @@
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "largest_game.h"
 
 using namespace TourData;
 
 namespace {
 
 // 35 teams of 6, two tours started, the first question of tour 2 shown.
-void SetUpTournament() {
-    delete Form2;
-    delete Form1;
-    Form1 = new TForm1;
-    Form2 = new TForm2;
-    SeedRandom(12);
-    Form1->SpNteam->setValue(35);
-    Form1->CbNinte->setCurrentText("6");
-    Form1->CbNqint->setCurrentText("4");
-    Form1->SpNques->setValue(48);
-    for (int i = 1; i <= 210; ++i) {
-        Form1->ExecPlayerDialog = [i](TForm2*) {
-            DlgName = "Жемчужникова " + std::to_string(i);
-            DlgT0 = 0;
-            EnterPressed = false;
-            return int(QDialog::Accepted);
-        };
-        Form1->AddPlayerExecute();
-    }
-    Form1->BuildTourExecute();
-    Form1->BuildTourExecute();
-    Form1->PageControlMain->setCurrentIndex(3);
-    Form1->TourTabs[2]->setCurrentIndex(1);
-}
+void SetUpTournament() { SetUpLargestGame(); }
 
 TRoomDisplay* OpenDisplay(QAction* view) {
     view->trigger();

@@ -30,15 +30,16 @@
 #include "TourData.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "largest_game.h"
 
 using namespace TourData;
 
 namespace {
 
-constexpr int Teams = 35, PerTeam = 6, PlayerCount = Teams * PerTeam;
+constexpr int Teams = LargestTeams, PlayerCount = LargestTeams * LargestPerTeam;
 constexpr int PollMs = 2000, PressEveryMs = 200;
 
-QString Name(int i) { return QStringLiteral("Жемчужникова %1").arg(i); }
+QString Name(int i) { return LargestGameName(i); }
 
 struct TFigures {
     std::vector<double> Ms;
@@ -163,28 +164,9 @@ public:
 
 // 35 teams of 6, two tours started, the first question of tour 2 on screen.
 void SetUpTournament() {
-    Form1 = new TForm1;
-    Form2 = new TForm2;
-    SeedRandom(12);
-    Form1->SpNteam->setValue(Teams);
-    Form1->CbNinte->setCurrentText(QString::number(PerTeam));
-    Form1->CbNqint->setCurrentText("4");
-    Form1->SpNques->setValue(48);
-    for (int i = 1; i <= PlayerCount; ++i) {
-        Form1->ExecPlayerDialog = [i](TForm2*) {
-            DlgName = Name(i).toStdString();
-            DlgT0 = 0;
-            EnterPressed = false;
-            return int(QDialog::Accepted);
-        };
-        Form1->AddPlayerExecute();
-    }
-    Form1->BuildTourExecute();
-    Form1->BuildTourExecute();
+    SetUpLargestGame();
     Form1->resize(1280, 800);
     Form1->show();
-    Form1->PageControlMain->setCurrentIndex(3);
-    Form1->TourTabs[2]->setCurrentIndex(1);
 }
 
 // Presses answer buttons as a mouse does, every PressEveryMs, and times each press until the
