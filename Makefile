@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test package bench bench-quality sanitize fuzz format clean
+.PHONY: all deps configure build run test package lint-package bench bench-quality sanitize fuzz format clean
 
 all: build
 
@@ -22,10 +22,16 @@ run: build
 test: build
 	cd build && ctest --output-on-failure
 
-# The Debian package build/zelvar_<version>_<arch>.deb (cmake/package.cmake).
-package: build
-	rm -f build/zelvar_*.deb
-	cmake --build build --target package
+# The Debian package build-package/zelvar_<version>_<arch>.deb (cmake/package.cmake), built with
+# Debian's hardening flags in a build of its own; lint-package checks it as Debian would.
+package: deps
+	cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZELVAR_HARDENING=ON \
+	    -DBUILD_TESTING=OFF
+	rm -f build-package/zelvar_*.deb
+	cmake --build build-package --target package
+
+lint-package: package
+	bash scripts/lint-package build-package/zelvar_*.deb
 
 bench: configure
 	cmake --build build --target bench_draw bench_display bench_store bench_room_server
@@ -62,4 +68,4 @@ format:
 	clang-format -i core/*.h core/*.cpp store/*.h store/*.cpp ui/*/*.h ui/*/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-package

@@ -16,6 +16,46 @@ if(ZELVAR_INSTALL)
                 DESTINATION ${zelvar_icon_dir}/${size}x${size}/apps RENAME zelvar.png)
     endforeach()
 
+    # The tournament file's type: found by its name and by the application id in its header.
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/zelvar.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+    install(FILES ${PROJECT_SOURCE_DIR}/app/icons/application-x-zelvar.svg
+            DESTINATION ${zelvar_icon_dir}/scalable/mimetypes)
+
+    # What software centres list; the screenshots' addresses follow the repository's docs/ folder.
+    set(ZELVAR_APPSTREAM_ID "invalid.zelvar.zelvar" CACHE STRING "The AppStream component id")
+    set(ZELVAR_HOMEPAGE "https://zelvar.invalid/" CACHE STRING
+        "The project's web address, ending in /; the screenshots lie under its docs/")
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/zelvar.metainfo.xml.in
+                   ${PROJECT_BINARY_DIR}/${ZELVAR_APPSTREAM_ID}.metainfo.xml @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${ZELVAR_APPSTREAM_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+    # The manual page and the changelog are shipped compressed, without a time stamp in the header
+    # so that the package is the same from one build to the next.
+    find_program(ZELVAR_GZIP gzip REQUIRED)
+    set(zelvar_gzipped)
+    foreach(file zelvar.1 changelog)
+        add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${file}.gz
+                           COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/${file}
+                                   ${PROJECT_BINARY_DIR}/${file}
+                           COMMAND ${ZELVAR_GZIP} -9nf ${PROJECT_BINARY_DIR}/${file}
+                           DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${file} VERBATIM)
+        list(APPEND zelvar_gzipped ${PROJECT_BINARY_DIR}/${file}.gz)
+    endforeach()
+    add_custom_target(zelvar_docs ALL DEPENDS ${zelvar_gzipped})
+    install(FILES ${PROJECT_BINARY_DIR}/zelvar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+            DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+    # Debian wants no .comment section (compiler versions) in a shipped program; dropped only from
+    # a stripped install, which is what the package is built from.
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zelvar\"
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+
     # Installs into a scratch prefix and checks that everything lands where a desktop looks.
     if(BUILD_TESTING)
         add_test(NAME install_layout
