@@ -1,5 +1,6 @@
 # Runs `cmake --install` of BUILD_DIR into the scratch PREFIX, then checks the installed tree:
-# the program, the desktop entry that starts it, and the icon the entry names.
+# the program, the desktop entry that starts it with a file, the icon the entry names, the file
+# type with its icon, the metainfo, the manual page and the licence.
 file(REMOVE_RECURSE "${PREFIX}")
 
 set(config_args)
@@ -16,7 +17,12 @@ set(program "${PREFIX}/${BINDIR}/zelvar")
 set(entry "${PREFIX}/${DATADIR}/applications/zelvar.desktop")
 set(icon "${PREFIX}/${DATADIR}/icons/hicolor/scalable/apps/zelvar.svg")
 foreach(file IN ITEMS "${program}" "${entry}" "${icon}"
-                      "${PREFIX}/${DATADIR}/icons/hicolor/48x48/apps/zelvar.png")
+                      "${PREFIX}/${DATADIR}/icons/hicolor/48x48/apps/zelvar.png"
+                      "${PREFIX}/${DATADIR}/icons/hicolor/scalable/mimetypes/application-x-zelvar.svg"
+                      "${PREFIX}/${DATADIR}/mime/packages/zelvar.xml"
+                      "${PREFIX}/${DATADIR}/metainfo/${APPSTREAM_ID}.metainfo.xml"
+                      "${PREFIX}/${MANDIR}/man1/zelvar.1.gz"
+                      "${PREFIX}/${DOCDIR}/copyright" "${PREFIX}/${DOCDIR}/changelog.gz")
     if(NOT EXISTS "${file}")
         message(FATAL_ERROR "not installed: ${file}")
     endif()
@@ -27,8 +33,8 @@ execute_process(COMMAND test -x "${program}" RESULT_VARIABLE not_executable)
 if(NOT not_executable EQUAL 0)
     message(FATAL_ERROR "not executable: ${program}")
 endif()
-file(STRINGS "${entry}" keys REGEX "^(Exec|Icon|Type)=")
-if(NOT keys STREQUAL "Type=Application;Exec=zelvar;Icon=zelvar")
+file(STRINGS "${entry}" keys REGEX "^(Exec|Icon|Type|MimeType)=")
+if(NOT keys STREQUAL "Type=Application;Exec=zelvar %f;Icon=zelvar;MimeType=application/x-zelvar\\;")
     message(FATAL_ERROR "the desktop entry does not start the installed program: ${keys}")
 endif()
 

@@ -65,6 +65,9 @@ if(ZELVAR_INSTALL)
                          -DCONFIG=$<CONFIG>
                          -DBINDIR=${CMAKE_INSTALL_BINDIR}
                          -DDATADIR=${CMAKE_INSTALL_DATADIR}
+                         -DMANDIR=${CMAKE_INSTALL_MANDIR}
+                         -DDOCDIR=${CMAKE_INSTALL_DOCDIR}
+                         -DAPPSTREAM_ID=${ZELVAR_APPSTREAM_ID}
                          -P ${CMAKE_CURRENT_LIST_DIR}/check-install.cmake)
         set_tests_properties(install_layout PROPERTIES LABELS install)
         if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")

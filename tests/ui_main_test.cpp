@@ -209,6 +209,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().contains("Зельвар " ZELVAR_VERSION));
         QVERIFY(shown.first().contains("турнира знатоков"));
+        QVERIFY(shown.first().contains("GPL-3.0-or-later"));
     }
 
     // Without the toolbar no tour could be started and no file written: a right-click on it

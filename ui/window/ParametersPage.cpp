@@ -1,6 +1,7 @@
 #include "ParametersPage.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,18 +11,23 @@
 #include <QVBoxLayout>
 
 #include "DrawChoice.h"
+#include "Pictures.h"
 #include "TourData.h"
 
 using namespace TourData;
 
 namespace {
 
-const QColor RuleFailsColour(166, 202, 240);  // sky blue
+const QColor SkyBlue(166, 202, 240);
 
-// A label showing a rule is sky blue while the rule fails, button-face otherwise.
-void PaintRule(QLabel* label, bool holds) {
+// A label showing a rule is sky blue while the rule fails, button-face otherwise. Under the light
+// text of a dark theme the sky blue is darkened until the text reads on it. The colours come from
+// the page's palette: on a change of theme the page hears of it before its labels are brought up
+// to date.
+void PaintRule(QLabel* label, bool holds, const QPalette& page) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, holds ? palette.color(QPalette::Button) : RuleFailsColour);
+    palette.setColor(QPalette::Window, holds ? page.color(QPalette::Button)
+                                             : Readable(SkyBlue, page.color(QPalette::WindowText)));
     label->setPalette(palette);
     label->setAutoFillBackground(true);
 }
@@ -84,11 +90,11 @@ void TParametersPage::ShowReset() {
     GroupBoxDraw->ShowCurrent();
     LRegPl->setText("Зарегистрировано игроков: 0");
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
-    PaintRule(LDummy, DummiesValid());
+    PaintRule(LDummy, DummiesValid(), palette());
     LTour->setText(QStringLiteral("Количество туров: %1").arg(Ntour));
     // The reset's parameters keep the tour rule: a colour left from before would tell the
     // operator the opposite.
-    PaintRule(LTour, ToursValid());
+    PaintRule(LTour, ToursValid(), palette());
     LTourDat1->setText(QStringLiteral("%1 туров; %2 вопросов в туре").arg(Ntour).arg(Nqint));
     LTourDat2->clear();
 }
@@ -110,7 +116,7 @@ void TParametersPage::ReadTeams() {
     Nteam = static_cast<std::uint8_t>(SpNteam->value());
     Ninte = static_cast<std::uint8_t>(CbNinte->currentText().toInt());
     CalcDummies();
-    PaintRule(LDummy, DummiesValid());
+    PaintRule(LDummy, DummiesValid(), palette());
     LDummy->setText(QStringLiteral("Число болванов: %1").arg(Ndummy));
 }
 
@@ -127,7 +133,16 @@ void TParametersPage::ReadQuestions() {
     } else {
         LTourDat2->clear();
     }
-    PaintRule(LTour, ToursValid());
+    PaintRule(LTour, ToursValid(), palette());
+}
+
+void TParametersPage::changeEvent(QEvent* event) {
+    // The rules' colours were worked out from the palette of the time: a new theme, new colours.
+    if (event->type() == QEvent::PaletteChange && LDummy && LTour) {
+        PaintRule(LDummy, DummiesValid(), palette());
+        PaintRule(LTour, ToursValid(), palette());
+    }
+    QWidget::changeEvent(event);
 }
 
 void TParametersPage::SetChangeable(bool changeable) {

@@ -43,4 +43,7 @@ public:
     void ReadQuestions();
     // The parameters can be changed until the first tour starts.
     void SetChangeable(bool changeable);
+
+protected:
+    void changeEvent(QEvent* event) override;
 };

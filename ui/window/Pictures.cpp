@@ -1,7 +1,13 @@
 #include "Pictures.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,7 +22,87 @@ constexpr TPicture MainPictureFiles[] = {
 constexpr int MainPictureCount = 19;
 constexpr int TabPictureCount = 9;
 
+// Relative luminance of the sRGB colour, 0 for black to 1 for white.
+double Luminance(const QColor& colour) {
+    auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The marks follow the palette at paint time, so a theme changed while the program runs
+// repaints them readable too.
+class TMarkEngine : public QIconEngine {
+public:
+    explicit TMarkEngine(bool answered) : answered_(answered) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const QPalette palette = QGuiApplication::palette();
+        // Margin above 4.5:1: a style shades a pressed or checked button's face a little.
+        const QColor ground = palette.color(QPalette::Button);
+        const QColor colour =
+            mode == QIcon::Disabled
+                ? palette.color(QPalette::Disabled, QPalette::ButtonText)
+                : Readable(answered_ ? QColor(47, 111, 214) : QColor(140, 140, 140), ground, 5.5);
+        // Drawn on a 64-unit square, as the toolbar's pictures are.
+        QPainterPath shape;
+        if (answered_) {
+            shape.addPolygon(QPolygonF({{26, 8},
+                                        {38, 8},
+                                        {38, 26},
+                                        {56, 26},
+                                        {56, 38},
+                                        {38, 38},
+                                        {38, 56},
+                                        {26, 56},
+                                        {26, 38},
+                                        {8, 38},
+                                        {8, 26},
+                                        {26, 26}}));
+            shape.closeSubpath();
+        } else {
+            shape.addRoundedRect(QRectF(8, 26, 48, 12), 4, 4);
+        }
+        const double side = std::min(rect.width(), rect.height());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.x() + (rect.width() - side) / 2,
+                           rect.y() + (rect.height() - side) / 2);
+        painter->scale(side / 64, side / 64);
+        painter->fillPath(shape, colour);
+        painter->restore();
+    }
+
+    QIconEngine* clone() const override { return new TMarkEngine(answered_); }
+
+private:
+    bool answered_;
+};
+
 }  // namespace
+
+QIcon MarkPicture(bool answered) { return QIcon(new TMarkEngine(answered)); }
+
+QColor Readable(const QColor& colour, const QColor& other, double ratio) {
+    // Towards black against a light colour, towards white against a dark one: whichever end
+    // stands out more from `other` (the luminance at which both stand out equally is 0.179).
+    const bool darken = Luminance(other) > 0.179;
+    const QColor hsl = colour.toHsl();
+    QColor moved = colour;
+    for (int step = 1; step <= 50 && Contrast(moved, other) < ratio; ++step) {
+        const double t = step / 50.0;
+        const double lightness =
+            darken ? hsl.lightnessF() * (1 - t) : hsl.lightnessF() + (1 - hsl.lightnessF()) * t;
+        moved = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
+    }
+    return moved;
+}
 
 QIcon Picture(const char* name) { return QIcon(QStringLiteral(":/icons/%1.svg").arg(name)); }
 

@@ -125,11 +125,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     });
 
     SpeedMINUS = new QToolButton(this);
-    SpeedMINUS->setIcon(Picture("minus"));
+    SpeedMINUS->setIcon(MarkPicture(false));
     SpeedMINUS->setIconSize(QSize(GlyphSide, GlyphSide));
     SpeedMINUS->hide();
     SpeedPLUS = new QToolButton(this);
-    SpeedPLUS->setIcon(Picture("plus"));
+    SpeedPLUS->setIcon(MarkPicture(true));
     SpeedPLUS->setIconSize(QSize(GlyphSide, GlyphSide));
     SpeedPLUS->hide();
 
