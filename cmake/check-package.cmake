@@ -32,8 +32,6 @@ foreach(needed IN ITEMS libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6)
     endif()
 endforeach()
 
-file(REMOVE_RECURSE "${OUT}")
-
 # A maintainer a mail could reach in principle: not on this machine.
 execute_process(COMMAND dpkg-deb -f "${package}" Maintainer OUTPUT_VARIABLE maintainer
                 COMMAND_ERROR_IS_FATAL ANY)
