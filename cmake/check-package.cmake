@@ -1,6 +1,7 @@
 # Builds the Debian package from BUILD_DIR into the scratch OUT folder and checks it: the program,
 # the desktop entry and the icons under /usr, and dependencies that name the Qt libraries the
 # program links and the SVG plug-ins its icons need.
+file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND cpack --config "${BUILD_DIR}/CPackConfig.cmake" -B "${OUT}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
