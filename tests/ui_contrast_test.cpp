@@ -3,9 +3,11 @@
 // theme: the rule highlight under the labels' text, the marks on the team buttons, the tour tabs'
 // number badges. Measured as the Web Content Accessibility Guidelines do, at least 4.5:1.
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -62,7 +64,7 @@ QPalette Palette(const QColor& window, const QColor& text, const QColor& base, c
 }
 
 // The face of a rendered widget at `at`, and the darkest and lightest colour of an image.
-QColor At(const QWidget* widget, QPoint at) { return widget->grab().toImage().pixelColor(at); }
+QColor At(QWidget* widget, QPoint at) { return widget->grab().toImage().pixelColor(at); }
 
 QColor Extreme(const QImage& image, bool lightest) {
     QColor found = image.pixelColor(0, 0);
@@ -84,8 +86,30 @@ class ContrastTest : public QObject {
     QPalette standard;
 
     // The desktop themes: the style's own light palette, and light and dark ones of the kinds
-    // desktops ship. Each test starts under the light one and then switches, as a desktop does
-    // while the program runs.
+    // desktops ship.
+    void StartUnder(const QPalette& theme) {
+        QApplication::setPalette(theme);
+        CreateForms();
+        Form1->ShowError = [](const QString& text) { QFAIL(qPrintable(text)); };
+        Form1->ConfirmClose = [] { return true; };
+    }
+
+    // The rules' labels read on their highlight: text in the theme's colour, and the highlight
+    // still the sky blue's hue and no button face.
+    void CheckRules(const QPalette& theme) {
+        QCOMPARE(Form1->LDummy->text(), QString("Число болванов: 30"));
+        QCOMPARE(Form1->LTour->text(), QString("Количество туров: 2"));
+        for (QLabel* label : {Form1->LDummy, Form1->LTour}) {
+            const QColor ground = At(label, QPoint(1, 1));
+            const QColor text = label->palette().color(QPalette::WindowText);
+            QCOMPARE(text, theme.color(QPalette::WindowText));
+            QVERIFY2(Contrast(text, ground) >= Readable, qPrintable(Describe(text, ground)));
+            QVERIFY2(ground != theme.color(QPalette::Button), qPrintable(ground.name()));
+            QVERIFY2(std::abs(ground.hslHue() - QColor(166, 202, 240).hslHue()) <= 4,
+                     qPrintable(ground.name()));
+        }
+    }
+
     void Themes() {
         QTest::addColumn<QPalette>("theme");
         QTest::newRow("style's light") << QApplication::style()->standardPalette();
@@ -106,16 +130,11 @@ class ContrastTest : public QObject {
 private slots:
     void initTestCase() { standard = QApplication::style()->standardPalette(); }
 
-    void init() {
-        QApplication::setPalette(standard);
-        CreateForms();
-        Form1->ShowError = [](const QString& text) { QFAIL(qPrintable(text)); };
-        Form1->ConfirmClose = [] { return true; };
-        SeedRandom(3);
-    }
+    // The forms are made under each test's theme, as at a start on that desktop.
+    void init() { SeedRandom(3); }
 
     void cleanup() {
-        DestroyForms();
+        if (Form1) DestroyForms();
         QApplication::setPalette(standard);
     }
 
@@ -123,32 +142,32 @@ private slots:
     void marks_data() { Themes(); }
     void tabBadges_data() { Themes(); }
 
-    // "Число болванов" and "Количество туров" on their highlight while their rule fails: the
-    // label's text reads on it, and the highlight is still the sky blue's hue and no button face.
+    // "Число болванов" and "Количество туров" on their highlight while their rule fails, both at a
+    // start under the theme and when the window changes to it while the rules fail.
     void rulesHighlight() {
         QFETCH(QPalette, theme);
+        StartUnder(theme);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         // 30 seats and no player: more dummies than teams; 17 questions of 6: 5 long tours of 2.
         SetParameters(5, 6, 6, 17);
-        QApplication::setPalette(theme);
-        QCOMPARE(Form1->LDummy->text(), QString("Число болванов: 30"));
-        QCOMPARE(Form1->LTour->text(), QString("Количество туров: 2"));
-        for (QLabel* label : {Form1->LDummy, Form1->LTour}) {
-            const QColor ground = At(label, QPoint(1, 1));
-            const QColor text = label->palette().color(QPalette::WindowText);
-            QCOMPARE(text, theme.color(QPalette::WindowText));
-            QVERIFY2(Contrast(text, ground) >= Readable, qPrintable(Describe(text, ground)));
-            QVERIFY2(ground != theme.color(QPalette::Button), qPrintable(ground.name()));
-            QVERIFY2(std::abs(ground.hslHue() - QColor(166, 202, 240).hslHue()) <= 4,
-                     qPrintable(ground.name()));
-        }
+        CheckRules(theme);
+        if (QTest::currentTestFailed()) return;
+
+        DestroyForms();
+        StartUnder(standard);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        SetParameters(5, 6, 6, 17);
+        Form1->setPalette(theme);
+        CheckRules(theme);
     }
 
     // A team's button with its mark: the blue plus of an answer on the checked button, the grey
     // minus on the others; each mark stands out from the button's face around it.
     void marks() {
         QFETCH(QPalette, theme);
+        StartUnder(theme);
         SetParameters(3, 4, 4, 48);
         for (int i = 1; i <= 12; ++i) AddPlayerNamed(PlayerName(i));
         Form1->BuildTour->trigger();
@@ -156,7 +175,6 @@ private slots:
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         PressTeam(1, 1, 2);
-        QApplication::setPalette(theme);
         for (int team : {1, 2}) {
             QToolButton* button = Form1->TeamButtons[1][team];
             QCOMPARE(button->isChecked(), team == 2);
@@ -166,9 +184,14 @@ private slots:
                                        .toImage();
             const QColor mark = picture.pixelColor(16, 16);
             QCOMPARE(mark.alpha(), 255);
-            // The face beside the picture, half-way down, clear of the frame and the caption.
+            QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);  // the face shows around the mark
+            // The face right of the caption, half-way down and near the top, clear of the frame;
+            // the style shades it from top to bottom.
             const QImage face = button->grab().toImage();
-            for (QPoint at : {QPoint(3, face.height() / 2), QPoint(3, face.height() / 4)}) {
+            const QRect frameless = face.rect().adjusted(3, 3, -4, -4);
+            for (QPoint at : {QPoint(frameless.right(), face.height() / 2),
+                              QPoint(frameless.right(), frameless.top()),
+                              QPoint(frameless.right(), frameless.bottom())}) {
                 const QColor ground = face.pixelColor(at);
                 QVERIFY2(
                     Contrast(mark, ground) >= Readable,
@@ -183,7 +206,7 @@ private slots:
     // The numbered badges of a tour's question tabs: their digit reads on their blue.
     void tabBadges() {
         QFETCH(QPalette, theme);
-        QApplication::setPalette(theme);
+        StartUnder(theme);
         QVERIFY(Form1->ImageQ.size() > 8);
         for (int k : {1, 8}) {
             const QImage badge = Form1->ImageQ[k].pixmap(QSize(16, 16)).toImage();

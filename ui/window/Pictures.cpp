@@ -44,12 +44,14 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         const QPalette palette = QGuiApplication::palette();
-        // Margin above 4.5:1: a style shades a pressed or checked button's face a little.
         const QColor ground = palette.color(QPalette::Button);
-        const QColor colour =
-            mode == QIcon::Disabled
-                ? palette.color(QPalette::Disabled, QPalette::ButtonText)
-                : Readable(answered_ ? QColor(47, 111, 214) : QColor(140, 140, 140), ground, 5.5);
+        QColor colour = answered_ ? QColor(47, 111, 214) : QColor(140, 140, 140);
+        // A style shades a button's face: lighter towards its top (Fusion's by half again),
+        // darker while it is pressed or checked. The mark reads on every shade of it.
+        for (const QColor& shade : {ground.lighter(160), ground.darker(130)})
+            colour = Readable(colour, shade);
+        if (mode == QIcon::Disabled)
+            colour = palette.color(QPalette::Disabled, QPalette::ButtonText);
         // Drawn on a 64-unit square, as the toolbar's pictures are.
         QPainterPath shape;
         if (answered_) {
@@ -77,6 +79,15 @@ public:
         painter->scale(side / 64, side / 64);
         painter->fillPath(shape, colour);
         painter->restore();
+    }
+
+    // Qt's own leaves the pixmap's pixels as they come: the mark goes on a transparent square.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap square(size);
+        square.fill(Qt::transparent);
+        QPainter painter(&square);
+        paint(&painter, square.rect(), mode, state);
+        return square;
     }
 
     QIconEngine* clone() const override { return new TMarkEngine(answered_); }
