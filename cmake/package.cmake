@@ -15,9 +15,9 @@ teams answered each question, and the program keeps the standings and\n\
 writes an HTML report, a standings table and a matrix of the players'\n\
 meetings. The interface is in Russian.")
 # The .invalid domain: an address that is plainly no one's mailbox until the project has its own.
-set(ZELVAR_MAINTAINER "Zelvar developers <zelvar@zelvar.invalid>"
+set(ZELVAR_PACKAGE_MAINTAINER "Zelvar developers <zelvar@zelvar.invalid>"
     CACHE STRING "The Maintainer field of the Debian package")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZELVAR_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZELVAR_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
