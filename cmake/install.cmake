@@ -17,7 +17,8 @@ if(ZELVAR_INSTALL)
     endforeach()
 
     # The tournament file's type: found by its name and by the application id in its header.
-    install(FILES ${PROJECT_SOURCE_DIR}/packaging/zelvar.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/zelvar.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
     install(FILES ${PROJECT_SOURCE_DIR}/app/icons/application-x-zelvar.svg
             DESTINATION ${zelvar_icon_dir}/scalable/mimetypes)
 
