@@ -10,12 +10,15 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
 
 #include "TourData.h"
+#include "TourPage.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "window_support.h"
@@ -141,6 +144,7 @@ private slots:
     void rulesHighlight_data() { Themes(); }
     void marks_data() { Themes(); }
     void tabBadges_data() { Themes(); }
+    void grids_data() { Themes(); }
 
     // "Число болванов" and "Количество туров" on their highlight while their rule fails, both at a
     // start under the theme and when the window changes to it while the rules fail.
@@ -200,6 +204,43 @@ private slots:
             // Still the blue of an answer and the grey of none.
             if (team == 2) QVERIFY2(mark.blue() > mark.red() + 40, qPrintable(mark.name()));
             if (team == 1) QVERIFY2(mark.hslSaturation() < 10, qPrintable(mark.name()));
+        }
+    }
+
+    // The grids of a question and of the standings: every cell's text reads on the cell as drawn,
+    // whatever colours a cell may carry of its own.
+    void grids() {
+        QFETCH(QPalette, theme);
+        StartUnder(theme);
+        SetParameters(3, 4, 4, 48);
+        for (int i = 1; i <= 12; ++i) AddPlayerNamed(PlayerName(i));
+        Form1->BuildTour->trigger();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        PressTeam(1, 1, 2);
+        QTableWidget* question = Form1->TourPages[1]->Grid;
+        QTableWidget* standings = Form1->StringGridRez;
+        for (QTableWidget* grid : {question, standings}) {
+            Form1->PageControlMain->setCurrentWidget(grid == question ? Form1->TourPages[1]
+                                                                      : Form1->TabSheetRes);
+            grid->clearSelection();
+            const QImage drawn = grid->viewport()->grab().toImage();
+            int cells = 0;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    const QTableWidgetItem* item = grid->item(r, c);
+                    if (!item || item->text().isEmpty()) continue;
+                    const QRect cell = grid->visualItemRect(item);
+                    if (!drawn.rect().contains(cell.topLeft() + QPoint(1, 1))) continue;
+                    const QColor text = item->foreground().style() == Qt::NoBrush
+                                            ? grid->palette().color(QPalette::Text)
+                                            : item->foreground().color();
+                    const QColor ground = drawn.pixelColor(cell.topLeft() + QPoint(1, 1));
+                    QVERIFY2(Contrast(text, ground) >= Readable,
+                             qPrintable(item->text() + ": " + Describe(text, ground)));
+                    ++cells;
+                }
+            QVERIFY(cells > 0);
         }
     }
 
