@@ -1,0 +1,44 @@
+#include "RecentTournaments.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "ProgramSettings.h"
+#include "TournamentFile.h"
+
+namespace {
+const QString Key = QStringLiteral("RecentTournaments");
+}
+
+QStringList RecentTournaments::List() {
+    QStringList files = ProgramSettings().value(Key).toStringList();
+    files.removeAll(QString());
+    return files.mid(0, Kept);
+}
+
+void RecentTournaments::Add(const QString& file) {
+    const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    QStringList files = List();
+    files.removeAll(path);
+    files.prepend(path);
+    ProgramSettings().setValue(Key, files.mid(0, Kept));
+}
+
+TRecentMenu::TRecentMenu(TTournamentFile* file, QWidget* parent)
+    : QMenu(QStringLiteral("Недавние турниры"), parent), file_(file) {
+    setToolTipsVisible(true);
+    connect(this, &QMenu::aboutToShow, this, &TRecentMenu::Fill);
+}
+
+void TRecentMenu::Fill() {
+    clear();
+    const QStringList files = RecentTournaments::List();
+    for (const QString& path : files) {
+        QAction* action = addAction(QFileInfo(path).fileName());
+        const bool there = QFileInfo::exists(path);
+        action->setToolTip(QDir::toNativeSeparators(path) + (there ? "" : " (файла нет)"));
+        action->setEnabled(there);
+        connect(action, &QAction::triggered, file_, [this, path] { file_->Open(path); });
+    }
+    if (files.isEmpty()) addAction(QStringLiteral("(пусто)"))->setEnabled(false);
+}
