@@ -63,9 +63,8 @@ private slots:
             << QStringList{"--verison"} << "zelvar: неизвестный параметр --verison\n";
         QTest::newRow("unknown short option")
             << QStringList{"-x"} << "zelvar: неизвестный параметр -x\n";
-        QTest::newRow("unknown option after a file")
-            << QStringList{"турнир.zelvar", "--bogus=1"}
-            << "zelvar: неизвестный параметр --bogus=1\n";
+        QTest::newRow("unknown option after a file") << QStringList{"турнир.zelvar", "--bogus=1"}
+                                                     << "zelvar: неизвестный параметр --bogus=1\n";
         QTest::newRow("a lone dash") << QStringList{"-"} << "zelvar: неизвестный параметр -\n";
         QTest::newRow("two files") << QStringList{"a", "b"}
                                    << "zelvar: лишний параметр b: открывается один файл турнира\n";
@@ -100,8 +99,10 @@ private slots:
     void helpStatesWhatHappensToAFileThatDoesNotOpen() {
         const Run run = RunProgram({"--help"});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains("начинает так же, как без файла"), qPrintable(run.out));
-        QVERIFY2(run.out.contains("код 2"), qPrintable(run.out));
+        const QString text = run.out.simplified();
+        QVERIFY2(text.contains("называет с причиной и начинает так же, как без файла"),
+                 qPrintable(run.out));
+        QVERIFY2(text.contains("код 2"), qPrintable(run.out));
         QCOMPARE(FilesLeft(), QStringList());
     }
 };

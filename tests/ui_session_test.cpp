@@ -99,7 +99,6 @@ private slots:
         QTRY_COMPARE(ProgramSettings().value("window/geometry").toByteArray(),
                      Form1->saveGeometry());
 
-        Form1->AcShowRoom->trigger();
         (standings ? Form1->ShowRoomStandings : Form1->ShowRoomLineups)->trigger();
         if (full) Form1->RoomDisplay->showFullScreen();
         if (!room) Form1->RoomDisplay->close();
@@ -118,8 +117,8 @@ private slots:
         QCOMPARE(Form1->RoomDisplay != nullptr, room);
         if (room) {
             QVERIFY(Form1->RoomDisplay->isVisible());
-            QCOMPARE(Form1->RoomDisplay->View(), standings ? TRoomDisplay::TView::Standings
-                                                           : TRoomDisplay::TView::Lineups);
+            QCOMPARE(Form1->RoomDisplay->View(),
+                     standings ? TRoomDisplay::TView::Standings : TRoomDisplay::TView::Lineups);
             QVERIFY(standings ? Form1->ShowRoomStandings->isChecked()
                               : Form1->ShowRoomLineups->isChecked());
             QCOMPARE(Form1->RoomDisplay->isFullScreen(), full);
@@ -154,7 +153,8 @@ private slots:
         StartProgram();
         QStringList files;
         for (int i = 1; i <= RecentTournaments::Kept + 2; ++i) {
-            files.prepend(QDir(dataHome.path()).filePath(QStringLiteral("турнир %1.zelvar").arg(i)));
+            files.prepend(
+                QDir(dataHome.path()).filePath(QStringLiteral("турнир %1.zelvar").arg(i)));
             QVERIFY(Form1->TournamentFile->Open(files.first()));
         }
         files = files.mid(0, RecentTournaments::Kept);
@@ -162,9 +162,8 @@ private slots:
         QVERIFY(QFile::remove(files[3]));
 
         const QString opened = files[0];
-        Form1->RecentMenu->popup(QPoint());
+        Form1->RecentMenu->Fill();  // as before it shows
         const QList<QAction*> entries = Form1->RecentMenu->actions();
-        Form1->RecentMenu->hide();
         QCOMPARE(entries.size(), RecentTournaments::Kept);
         for (int i = 0; i < entries.size(); ++i) {
             QCOMPARE(entries[i]->text(), QFileInfo(files[i]).fileName());

@@ -74,9 +74,7 @@ class TournamentFileTest : public QObject {
         return Form1->TournamentFile->Start(file);
     }
 
-    static QString LastTournament() {
-        return ProgramSettings().value("LastTournament").toString();
-    }
+    static QString LastTournament() { return ProgramSettings().value("LastTournament").toString(); }
 
     // The first 60 actions of a game: parameters, 18 players, two tours with answers marked.
     void PlaySome() {
@@ -274,11 +272,12 @@ private slots:
         QFile::remove(file + "-wal");
 
         QVERIFY(StartProgram());
-        QCOMPARE(errors, QStringList{QStringLiteral("Турнир «%1» не найден: начат новый.").arg(file)});
+        QCOMPARE(errors,
+                 QStringList{QStringLiteral("Турнир «%1» не найден: начат новый.").arg(file)});
         QCOMPARE(questions, QStringList());
         QCOMPARE(Nplayers, 0);
-        QVERIFY(Form1->TournamentFile->IsOpen());
-        QVERIFY(Form1->TournamentFile->FileName() != file);
+        QVERIFY(Form1->TournamentFile->IsOpen());  // a new file, which may take the same name
+        QVERIFY(QFileInfo::exists(Form1->TournamentFile->FileName()));
         QCOMPARE(LastTournament(), Form1->TournamentFile->FileName());
     }
 

@@ -17,7 +17,6 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QPrinter;
 class QSpinBox;
 class QTabBar;
@@ -28,6 +27,7 @@ class QToolButton;
 class PhonesServer;
 class TForm2;
 class TParametersPage;
+class TRecentMenu;
 class TResultsPage;
 class TRoomDisplay;
 class TTournamentFile;
@@ -164,7 +164,7 @@ public:
     void AcRoomServerExecute(bool on);
     // "Недавние турниры" (Ctrl+Shift+O): the menu of the open button, shown under it.
     QAction* AcRecentTournaments = nullptr;
-    QMenu* RecentMenu = nullptr;
+    TRecentMenu* RecentMenu = nullptr;
 
 signals:
     // After every change of the tournament: a tour started or taken back, a player added, edited
