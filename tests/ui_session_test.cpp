@@ -166,7 +166,7 @@ private slots:
         const QList<QAction*> entries = Form1->RecentMenu->actions();
         QCOMPARE(entries.size(), RecentTournaments::Kept);
         for (int i = 0; i < entries.size(); ++i) {
-            QCOMPARE(entries[i]->text(), QFileInfo(files[i]).fileName());
+            QCOMPARE(entries[i]->text(), QFileInfo(files[i]).fileName() + " — " + dataHome.path());
             QCOMPARE(entries[i]->isEnabled(), i != 3);  // gone: greyed
         }
         entries[5]->trigger();

@@ -34,9 +34,14 @@ void TRecentMenu::Fill() {
     clear();
     const QStringList files = RecentTournaments::List();
     for (const QString& path : files) {
-        QAction* action = addAction(QFileInfo(path).fileName());
-        const bool there = QFileInfo::exists(path);
-        action->setToolTip(QDir::toNativeSeparators(path) + (there ? "" : " (файла нет)"));
+        // The folder too: the same name often lies on a USB stick and in the data folder.
+        const QFileInfo info(path);
+        QAction* action = addAction(
+            QStringLiteral("%1 — %2").arg(info.fileName(), QDir::toNativeSeparators(info.path())));
+        const bool there = info.exists();
+        action->setToolTip(
+            there ? QDir::toNativeSeparators(path)
+                  : QStringLiteral("Файла %1 больше нет").arg(QDir::toNativeSeparators(path)));
         action->setEnabled(there);
         connect(action, &QAction::triggered, file_, [this, path] { file_->Open(path); });
     }
