@@ -3,6 +3,7 @@
 // changes nothing, a failed commit taken back on screen; the start with a relative name, a
 // missing folder, a vanished last tournament, the last one held by another running program, the
 // old settings file. The data and settings folders are temporary ones.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -309,16 +310,30 @@ private slots:
         const QString file = Form1->TournamentFile->FileName();
         DestroyForms();
         const QStringList recent = RecentTournaments::List();
-        const QStringList tournaments = Tournaments();
 
         const auto first = TourStore::TourFile::Open(QFile::encodeName(file).toStdString());
+        // Every file of the folder, companions of the open tournament included, as it was.
+        const auto folder = [] {
+            QStringList files;
+            const QDir data(TTournamentFile::DataFolder());
+            for (const QString& name : data.entryList(QDir::Files | QDir::Hidden)) {
+                QFile f(data.filePath(name));
+                files << name + " " +
+                             (f.open(QIODevice::ReadOnly)
+                                  ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                        .toHex()
+                                  : "?");
+            }
+            return files;
+        };
+        const QStringList before = folder();
         InitData();
         QVERIFY(!StartProgram(named ? file : QString()));
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("Турнир «" + file + "» открыт в другой копии программы"),
                  qPrintable(errors[0]));
         QCOMPARE(questions, QStringList());
-        QCOMPARE(Tournaments(), tournaments);
+        QCOMPARE(folder(), before);
         QCOMPARE(LastTournament(), file);
         QCOMPARE(RecentTournaments::List(), recent);
         QVERIFY(!Form1->TournamentFile->IsOpen());
