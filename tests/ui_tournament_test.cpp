@@ -339,6 +339,26 @@ private slots:
         QVERIFY(!Form1->TournamentFile->IsOpen());
     }
 
+    // Opened from the window, a tournament held by another program is refused and this one
+    // goes on.
+    void openingATournamentHeldElsewhereKeepsTheWindow() {
+        QVERIFY(StartProgram());
+        PlaySome();
+        const QString file = Form1->TournamentFile->FileName();
+        const QStringList before = Shown();
+        const QString other = QDir(dataHome.path()).filePath("другой.zelvar");
+        QFile::remove(other);
+        Form1->AskCopyFileName = [&] { return other; };
+        Form1->AcSaveCopy->trigger();
+        const auto held = TourStore::TourFile::Open(QFile::encodeName(other).toStdString());
+
+        Form1->AskTournamentFileName = [&] { return other; };
+        Form1->AcOpenTournament->trigger();
+        QCOMPARE(errors, QStringList{"Турнир «" + other + "» открыт в другой копии программы."});
+        QCOMPARE(Form1->TournamentFile->FileName(), file);
+        QCOMPARE(Shown(), before);
+    }
+
     void oldSettingsFileIsMovedOnce() {
         QVERIFY(StartProgram());
         PlaySome();

@@ -42,11 +42,11 @@ bool HeldElsewhere(const StoreError& error) {
     return QString::fromUtf8(error.what()).contains("открыт в другой запущенной программе");
 }
 
-QString ElsewhereText(const QString& file) {
-    return QStringLiteral(
-               "Турнир «%1» открыт в другой копии программы. Эта копия закрывается: "
-               "продолжайте в той.")
-        .arg(QDir::toNativeSeparators(file));
+// The start ends on it; opening from the menu leaves the tournament in the window as it was.
+QString ElsewhereText(const QString& file, bool ending) {
+    return QStringLiteral("Турнир «%1» открыт в другой копии программы.%2")
+        .arg(QDir::toNativeSeparators(file),
+             ending ? QStringLiteral(" Эта копия закрывается: продолжайте в той.") : QString());
 }
 
 // "1 игрок", "2 игрока", "5 игроков".
@@ -91,6 +91,7 @@ bool TTournamentFile::Start(const QString& file) {
                 emit Reopened();
                 return true;
             case Opening::Elsewhere:
+                ShowError(ElsewhereText(Absolute(file), true));
                 return false;
             case Opening::Refused:
                 break;  // told; on as without a file
@@ -113,7 +114,7 @@ bool TTournamentFile::Start(const QString& file) {
             }
         } catch (const StoreError& error) {
             if (HeldElsewhere(error)) {
-                ShowError(ElsewhereText(last));
+                ShowError(ElsewhereText(last, true));
                 return false;
             }
             ShowError(QString::fromUtf8(error.what()));
@@ -137,7 +138,11 @@ QString TTournamentFile::ResumeQuestion(const TourFile& file) const {
              PlayerCount(static_cast<int>(saved.Players.size())), changed);
 }
 
-bool TTournamentFile::Open(const QString& name) { return TryOpen(name) == Opening::Opened; }
+bool TTournamentFile::Open(const QString& name) {
+    const Opening opening = TryOpen(name);
+    if (opening == Opening::Elsewhere) ShowError(ElsewhereText(Absolute(name), false));
+    return opening == Opening::Opened;
+}
 
 TTournamentFile::Opening TTournamentFile::TryOpen(const QString& name) {
     const QString absolute = Absolute(name);
@@ -165,10 +170,7 @@ TTournamentFile::Opening TTournamentFile::TryOpen(const QString& name) {
         }
         return Opening::Opened;
     } catch (const StoreError& failure) {
-        if (HeldElsewhere(failure)) {
-            ShowError(ElsewhereText(absolute));
-            return Opening::Elsewhere;
-        }
+        if (HeldElsewhere(failure)) return Opening::Elsewhere;  // the caller says what follows
         ShowError(QString::fromUtf8(failure.what()));
         return Opening::Refused;
     }
