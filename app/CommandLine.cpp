@@ -4,10 +4,64 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 #include <cstdio>
 
-std::optional<int> AnswerInfoOptions(int argc, char* argv[]) {
+namespace {
+
+// The options Qt's application object takes for itself (with one dash or two): they are left in
+// the command line for it. The first take a value, as the next argument or after "=".
+const QStringList QtValueOptions = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "qmljsdebugger"};
+const QStringList QtFlagOptions = {"reverse", "widgetcount", "nograb", "dograb"};
+
+const char* const Usage = "Использование: zelvar [параметры] [файл]\n";
+
+QString HelpText() {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Зельвар: личный турнир знатоков, в котором перед каждым туром игроки\n"
+        "заново делятся на команды.\n"
+        "\n"
+        "Без файла программа предлагает продолжить последний турнир, иначе начинает\n"
+        "новый в папке данных (~/.local/share/zelvar). Файл, который не открывается\n"
+        "(не турнир, повреждён, нет папки), программа называет с причиной и начинает\n"
+        "так же, как без файла. Если турнир уже открыт в другой копии программы, она\n"
+        "говорит об этом и завершается с кодом 1, ничего не создавая. Неизвестный\n"
+        "параметр или второй файл: сообщение и код 2, окно не открывается.\n"
+        "Настройки: ~/.config/zelvar/zelvar.conf. Параметры Qt (-platform, -style\n"
+        "и другие) передаются Qt."));
+    parser.addOption(
+        {{"h", "help"}, QStringLiteral("Вывод справки по параметрам командной строки.")});
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("файл"),
+                                 QStringLiteral("Файл турнира: открыть его или создать."),
+                                 QStringLiteral("[файл]"));
+    return parser.helpText();
+}
+
+QString VersionText() {
+    return QStringLiteral(
+               "zelvar %1\n"
+               "Лицензия GPL-3.0-or-later: GNU GPL версии 3 или любой более поздней версии "
+               "<https://gnu.org/licenses/gpl.html>.\n"
+               "Это свободная программа: её можно изменять и распространять.\n"
+               "Никаких гарантий в пределах, допускаемых законом.\n")
+        .arg(QCoreApplication::applicationVersion());
+}
+
+// The wrong command line: what is wrong and how the program is called, on stderr.
+int Refuse(const QString& what) {
+    std::fprintf(stderr, "zelvar: %s\n%sПодробнее: zelvar --help\n", qPrintable(what), Usage);
+    return ExitBadCommand;
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, char* argv[]) {
     QCoreApplication console(argc, argv);
     // Qt's own words in the help ("Использование", "Параметры") in the program's language.
     QTranslator qtWords;
@@ -16,30 +70,46 @@ std::optional<int> AnswerInfoOptions(int argc, char* argv[]) {
         QCoreApplication::installTranslator(&qtWords);
     }
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Зельвар: личный турнир знатоков, в котором перед каждым туром игроки "
-                       "заново делятся на команды."));
-    // Not addHelpOption(): its --help-all would list Qt's options only through process(), which
-    // needs the window's application object.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Вывод справки по параметрам командной строки."));
-    parser.addOption(help);
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("файл"),
-                                 QStringLiteral("Файл турнира: открыть его или создать."),
-                                 QStringLiteral("[файл]"));
-    // Options of the window system (-platform, -style and the like) are not known here: they are
-    // left to the window's application object, so a failed parse is no error at this point.
-    parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
+    CommandLine line;
+    QStringList files;
+    bool optionsEnded = false;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !argument.startsWith('-')) {
+            files << argument;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const QString name = argument.mid(argument.startsWith("--") ? 2 : 1).section('=', 0, 0);
+        if (name == "h" || name == "help") {
+            std::fputs(qPrintable(HelpText()), stdout);
+            line.ExitCode = 0;
+            return line;
+        }
+        if (name == "v" || name == "version") {
+            std::fputs(qPrintable(VersionText()), stdout);
+            line.ExitCode = 0;
+            return line;
+        }
+        if (QtValueOptions.contains(name)) {
+            if (!argument.contains('=') && ++i >= arguments.size()) {
+                line.ExitCode = Refuse(QStringLiteral("у параметра %1 нет значения").arg(argument));
+                return line;
+            }
+        } else if (!QtFlagOptions.contains(name)) {
+            line.ExitCode = Refuse(QStringLiteral("неизвестный параметр %1").arg(argument));
+            return line;
+        }
     }
-    if (parser.isSet(version)) {
-        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
-                    qPrintable(QCoreApplication::applicationVersion()));
-        return 0;
+    if (files.size() > 1) {
+        line.ExitCode = Refuse(
+            QStringLiteral("лишний параметр %1: открывается один файл турнира").arg(files[1]));
+        return line;
     }
-    return std::nullopt;
+    if (!files.isEmpty()) line.File = files[0];
+    return line;
 }

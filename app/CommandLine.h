@@ -1,9 +1,19 @@
-// The command line's --help and --version, answered before the window system is reached, so that
-// they work without a display (over ssh, in a script).
+// The command line, read before the window system is reached: --help and --version work without
+// a display (over ssh, in a script), and a mistyped option ends the program before any window or
+// file is made, as a Unix program does.
 #pragma once
 
+#include <QString>
 #include <optional>
 
-// The exit code when the command line asks for help or the version (printed on stdout); nothing
-// when the program is to start its window.
-std::optional<int> AnswerInfoOptions(int argc, char* argv[]);
+struct CommandLine {
+    std::optional<int> ExitCode;  // set: the program ends at once with this code
+    QString File;                 // the tournament file named; empty when none
+};
+
+// Exit codes besides 0.
+constexpr int ExitElsewhere = 1;   // the tournament is open in another running copy
+constexpr int ExitBadCommand = 2;  // an unknown option, a missing value, a second file
+
+// Help and the version go to stdout, a wrong command line to stderr with the usage.
+CommandLine ReadCommandLine(int argc, char* argv[]);

@@ -1,26 +1,36 @@
 #include <QApplication>
+#include <memory>
 
 #include "CommandLine.h"
 #include "QtRussian.h"
 #include "TournamentFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WindowPlace.h"
 
 int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("zelvar"));
     QApplication::setApplicationVersion(QStringLiteral(ZELVAR_VERSION));
-    if (const std::optional<int> exitCode = AnswerInfoOptions(argc, argv)) return *exitCode;
+    const CommandLine line = ReadCommandLine(argc, argv);
+    if (line.ExitCode) return *line.ExitCode;
 
     QApplication app(argc, argv);
     // Lets the desktop match the window to the installed zelvar.desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("zelvar"));
     // Without it the program still works, with Qt's own buttons in English.
     InstallQtRussian();
-    Form1 = new TForm1;
-    Form2 = new TForm2(Form1);  // opens centred over the main window
+    // Owned here and destroyed before the application object: the window closes the tournament
+    // file properly on the way out.
+    auto window = std::make_unique<TForm1>();
+    Form1 = window.get();
+    Form2 = new TForm2(Form1);  // opens centred over the main window; goes with it
+    KeepWindowPlace(Form1);
     Form1->show();
     // `zelvar FILE` opens (or creates) that tournament; otherwise the last one is offered.
-    const QStringList arguments = QApplication::arguments();
-    Form1->TournamentFile->Start(arguments.size() > 1 ? arguments[1] : QString());
-    return app.exec();
+    const int exitCode = Form1->TournamentFile->Start(line.File) ? app.exec() : ExitElsewhere;
+    delete Form2;
+    Form2 = nullptr;
+    window.reset();
+    Form1 = nullptr;
+    return exitCode;
 }

@@ -1,6 +1,9 @@
 // The tournament file through the windows: the resume question at start (Yes and No), a
 // tournament with started tours opened with its pages, marks and standings, a refused file that
-// changes nothing, a failed commit taken back on screen. The data folder is a temporary one.
+// changes nothing, a failed commit taken back on screen; the start with a relative name, a
+// missing folder, a vanished last tournament, the last one held by another running program, the
+// old settings file. The data and settings folders are temporary ones.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -8,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ProgramSettings.h"
+#include "RecentTournaments.h"
 #include "TourStore.h"
 #include "TournamentFile.h"
 #include "random_game.h"
@@ -54,19 +59,23 @@ class TournamentFileTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dataHome;
+    QTemporaryDir configHome;
     QStringList errors;
     QStringList questions;
     bool resume = true;
 
-    void StartProgram() {
+    // The program's start: false when it is to end at once.
+    bool StartProgram(const QString& file = QString()) {
         CreateForms();
         Form1->ShowError = [this](const QString& text) { errors << text; };
         Form1->AskResume = [this](const QString& question) {
             questions << question;
             return resume;
         };
-        Form1->TournamentFile->Start(QString());
+        return Form1->TournamentFile->Start(file);
     }
+
+    static QString LastTournament() { return ProgramSettings().value("LastTournament").toString(); }
 
     // The first 60 actions of a game: parameters, 18 players, two tours with answers marked.
     void PlaySome() {
@@ -83,12 +92,16 @@ private slots:
     void initTestCase() {
         QVERIFY(dataHome.isValid());
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        QVERIFY(configHome.isValid());
+        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
         QCoreApplication::setApplicationName("zelvar");
         QVERIFY(TTournamentFile::DataFolder().startsWith(dataHome.path()));
+        QVERIFY(ProgramSettings().fileName().startsWith(configHome.path()));
     }
 
     void init() {
         QDir(TTournamentFile::DataFolder()).removeRecursively();
+        ProgramSettings().clear();
         errors.clear();
         questions.clear();
         resume = true;
@@ -226,6 +239,141 @@ private slots:
         QCOMPARE(Form1->TourTabs[t]->currentIndex(), 1);
         QCOMPARE(Form1->TeamButtons[t][1]->isChecked(), answered == 1);
         QCOMPARE(Cell(Form1->TourGrids[t], 1, 1), answered == 1 ? QString("+") : QString("0"));
+    }
+
+    void relativeNameIsKeptAbsolute() {
+        const QString folder = QDir(dataHome.path()).filePath("вечер");
+        QVERIFY(QDir().mkpath(folder));
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        const bool running = StartProgram("rel.zelvar");
+        QVERIFY(QDir::setCurrent(started));
+        QVERIFY(running);
+        const QString file = QDir(folder).filePath("rel.zelvar");
+        QCOMPARE(Form1->TournamentFile->FileName(), file);
+        QCOMPARE(LastTournament(), file);
+        QCOMPARE(RecentTournaments::List(), QStringList{file});
+        PlaySome();
+        DestroyForms();
+
+        // Started from another folder, as the desktop menu starts it: offered all the same.
+        QVERIFY(StartProgram());
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(Form1->TournamentFile->FileName(), file);
+        QVERIFY(ToursBuilt >= 2);
+        QCOMPARE(errors, QStringList());
+    }
+
+    void vanishedLastTournamentIsReported() {
+        QVERIFY(StartProgram());
+        PlaySome();
+        const QString file = Form1->TournamentFile->FileName();
+        DestroyForms();
+        QVERIFY(QFile::remove(file));
+        QFile::remove(file + "-wal");
+
+        QVERIFY(StartProgram());
+        QCOMPARE(errors,
+                 QStringList{QStringLiteral("Турнир «%1» не найден: начат новый.").arg(file)});
+        QCOMPARE(questions, QStringList());
+        QCOMPARE(Nplayers, 0);
+        QVERIFY(Form1->TournamentFile->IsOpen());  // a new file, which may take the same name
+        QVERIFY(QFileInfo::exists(Form1->TournamentFile->FileName()));
+        QCOMPARE(LastTournament(), Form1->TournamentFile->FileName());
+    }
+
+    // The file named is told about, then the start goes on as without it.
+    void missingFolderIsNamed() {
+        const QString folder = QDir(dataHome.path()).filePath("нет такой/папки");
+        const QString file = folder + "/x.zelvar";
+        QVERIFY(StartProgram(file));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QStringLiteral("нет папки «%1»").arg(folder)),
+                 qPrintable(errors[0]));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(Form1->TournamentFile->IsOpen());
+        QCOMPARE(Tournaments().size(), 1);
+    }
+
+    // Another running program holds the tournament: told once, and this one ends without
+    // creating a file or changing what is recorded for the next start.
+    void secondStartLeavesTheFirstAlone_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("the last tournament") << false;
+        QTest::newRow("named on the command line") << true;
+    }
+
+    void secondStartLeavesTheFirstAlone() {
+        QFETCH(bool, named);
+        QVERIFY(StartProgram());
+        PlaySome();
+        const QString file = Form1->TournamentFile->FileName();
+        DestroyForms();
+        const QStringList recent = RecentTournaments::List();
+
+        const auto first = TourStore::TourFile::Open(QFile::encodeName(file).toStdString());
+        // Every file of the folder, companions of the open tournament included, as it was.
+        const auto folder = [] {
+            QStringList files;
+            const QDir data(TTournamentFile::DataFolder());
+            for (const QString& name : data.entryList(QDir::Files | QDir::Hidden)) {
+                QFile f(data.filePath(name));
+                files << name + " " +
+                             (f.open(QIODevice::ReadOnly)
+                                  ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                        .toHex()
+                                  : "?");
+            }
+            return files;
+        };
+        const QStringList before = folder();
+        InitData();
+        QVERIFY(!StartProgram(named ? file : QString()));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("Турнир «" + file + "» открыт в другой копии программы"),
+                 qPrintable(errors[0]));
+        QCOMPARE(questions, QStringList());
+        QCOMPARE(folder(), before);
+        QCOMPARE(LastTournament(), file);
+        QCOMPARE(RecentTournaments::List(), recent);
+        QVERIFY(!Form1->TournamentFile->IsOpen());
+    }
+
+    // Opened from the window, a tournament held by another program is refused and this one
+    // goes on.
+    void openingATournamentHeldElsewhereKeepsTheWindow() {
+        QVERIFY(StartProgram());
+        PlaySome();
+        const QString file = Form1->TournamentFile->FileName();
+        const QStringList before = Shown();
+        const QString other = QDir(dataHome.path()).filePath("другой.zelvar");
+        QFile::remove(other);
+        Form1->AskCopyFileName = [&] { return other; };
+        Form1->AcSaveCopy->trigger();
+        const auto held = TourStore::TourFile::Open(QFile::encodeName(other).toStdString());
+
+        Form1->AskTournamentFileName = [&] { return other; };
+        Form1->AcOpenTournament->trigger();
+        QCOMPARE(errors, QStringList{"Турнир «" + other + "» открыт в другой копии программы."});
+        QCOMPARE(Form1->TournamentFile->FileName(), file);
+        QCOMPARE(Shown(), before);
+    }
+
+    void oldSettingsFileIsMovedOnce() {
+        QVERIFY(StartProgram());
+        PlaySome();
+        const QString file = Form1->TournamentFile->FileName();
+        DestroyForms();
+        ProgramSettings().clear();
+        const QString old = QDir(TTournamentFile::DataFolder()).filePath("zelvar.ini");
+        QSettings(old, QSettings::IniFormat).setValue("LastTournament", file);
+
+        QVERIFY(StartProgram());
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(Form1->TournamentFile->FileName(), file);
+        QVERIFY(!QFileInfo::exists(old));
+        QCOMPARE(LastTournament(), file);
+        QCOMPARE(errors, QStringList());
     }
 };
 

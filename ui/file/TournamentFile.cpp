@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <filesystem>
 
+#include "ProgramSettings.h"
+#include "RecentTournaments.h"
 #include "TourStore.h"
 
 using namespace TourData;
@@ -29,11 +31,22 @@ QString FromNative(const std::filesystem::path& file) {
     return QFile::decodeName(QByteArray::fromStdString(file.string()));
 }
 
-// Which tournament was kept last, for resuming at the next start; kept in the data folder itself
-// so that everything of the program's lies in one place.
-QSettings Remembered() {
-    return QSettings(QDir(TTournamentFile::DataFolder()).filePath("zelvar.ini"),
-                     QSettings::IniFormat);
+const QString LastKey = QStringLiteral("LastTournament");
+
+QString Absolute(const QString& file) {
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
+// The store's refusal of a file that another running program holds locked.
+bool HeldElsewhere(const StoreError& error) {
+    return QString::fromUtf8(error.what()).contains("открыт в другой запущенной программе");
+}
+
+// The start ends on it; opening from the menu leaves the tournament in the window as it was.
+QString ElsewhereText(const QString& file, bool ending) {
+    return QStringLiteral("Турнир «%1» открыт в другой копии программы.%2")
+        .arg(QDir::toNativeSeparators(file),
+             ending ? QStringLiteral(" Эта копия закрывается: продолжайте в той.") : QString());
 }
 
 // "1 игрок", "2 игрока", "5 игроков".
@@ -70,10 +83,25 @@ QString TTournamentFile::NewFileName() {
 
 QString TTournamentFile::FileName() const { return file_ ? FromNative(file_->Path()) : QString(); }
 
-void TTournamentFile::Start(const QString& file) {
-    if (!file.isEmpty() && Open(file)) return;
-    const QString last = Remembered().value("LastTournament").toString();
-    if (!last.isEmpty() && QFileInfo::exists(last)) {
+bool TTournamentFile::Start(const QString& file) {
+    MoveOldSettings(DataFolder());
+    if (!file.isEmpty()) {
+        switch (TryOpen(file)) {
+            case Opening::Opened:
+                emit Reopened();
+                return true;
+            case Opening::Elsewhere:
+                ShowError(ElsewhereText(Absolute(file), true));
+                return false;
+            case Opening::Refused:
+                break;  // told; on as without a file
+        }
+    }
+    const QString last = ProgramSettings().value(LastKey).toString();
+    if (!last.isEmpty() && !QFileInfo::exists(last)) {
+        ShowError(QStringLiteral("Турнир «%1» не найден: начат новый.")
+                      .arg(QDir::toNativeSeparators(last)));
+    } else if (!last.isEmpty()) {
         try {
             std::unique_ptr<TourFile> opened = TourFile::Open(Native(last));
             const TourStore::Tournament& saved = opened->Saved();
@@ -81,14 +109,20 @@ void TTournamentFile::Start(const QString& file) {
             if ((saved.Players.empty() && saved.ToursBuilt == 0) ||
                 AskResume(ResumeQuestion(*opened))) {
                 Adopt(std::move(opened));
-                return;
+                emit Reopened();
+                return true;
             }
         } catch (const StoreError& error) {
+            if (HeldElsewhere(error)) {
+                ShowError(ElsewhereText(last, true));
+                return false;
+            }
             ShowError(QString::fromUtf8(error.what()));
         }
     }
     ClearTournament();
     StartNew();
+    return true;
 }
 
 QString TTournamentFile::ResumeQuestion(const TourFile& file) const {
@@ -105,12 +139,24 @@ QString TTournamentFile::ResumeQuestion(const TourFile& file) const {
 }
 
 bool TTournamentFile::Open(const QString& name) {
-    const std::filesystem::path path = Native(name);
+    const Opening opening = TryOpen(name);
+    if (opening == Opening::Elsewhere) ShowError(ElsewhereText(Absolute(name), false));
+    return opening == Opening::Opened;
+}
+
+TTournamentFile::Opening TTournamentFile::TryOpen(const QString& name) {
+    const QString absolute = Absolute(name);
+    const std::filesystem::path path = Native(absolute);
     std::error_code error;
-    if (file_ && std::filesystem::equivalent(path, file_->Path(), error)) return true;
+    if (file_ && std::filesystem::equivalent(path, file_->Path(), error)) return Opening::Opened;
     try {
         if (std::filesystem::exists(path, error)) {
             Adopt(TourFile::Open(path));
+        } else if (const QString folder = QFileInfo(absolute).path(); !QFileInfo(folder).isDir()) {
+            ShowError(
+                QStringLiteral("Турнир «%1» не открыт: нет папки «%2».")
+                    .arg(QDir::toNativeSeparators(absolute), QDir::toNativeSeparators(folder)));
+            return Opening::Refused;
         } else {
             // A new tournament under the given name; the one in the window stays if that fails.
             const TourStore::Tournament shown = TourStore::FromCore();
@@ -122,10 +168,11 @@ bool TTournamentFile::Open(const QString& name) {
                 throw;
             }
         }
-        return true;
+        return Opening::Opened;
     } catch (const StoreError& failure) {
+        if (HeldElsewhere(failure)) return Opening::Elsewhere;  // the caller says what follows
         ShowError(QString::fromUtf8(failure.what()));
-        return false;
+        return Opening::Refused;
     }
 }
 
@@ -155,7 +202,8 @@ bool TTournamentFile::Adopt(std::unique_ptr<TourStore::TourFile> file) {
     file_ = std::move(file);
     file_->Restore();
     ShowLoaded();
-    Remembered().setValue("LastTournament", FileName());
+    ProgramSettings().setValue(LastKey, FileName());
+    RecentTournaments::Add(FileName());
     ShowName();
     window_->statusBar()->showMessage(
         QStringLiteral("Турнир сохраняется в файле %1").arg(QDir::toNativeSeparators(FileName())));
@@ -218,4 +266,12 @@ int TTournamentFile::ViewSetting(const char* name) const {
 
 void TTournamentFile::SetViewSetting(const char* name, int value) {
     if (file_) file_->SetSetting(name, std::to_string(value));
+}
+
+QString TTournamentFile::TextSetting(const char* name) const {
+    return file_ ? QString::fromStdString(file_->Setting(name)) : QString();
+}
+
+void TTournamentFile::SetTextSetting(const char* name, const QString& value) {
+    if (file_) file_->SetSetting(name, value.toStdString());
 }

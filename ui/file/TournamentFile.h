@@ -35,8 +35,11 @@ public:
     static QString FileFilter();
 
     // At program start: `file` when given (created when missing), else the last tournament
-    // (offered for resuming when it holds anything), else a new one.
-    void Start(const QString& file);
+    // (offered for resuming when it holds anything; when it is gone the operator is told), else
+    // a new one. A file that cannot be opened is named with the cause, then the start goes on
+    // as without it. False when the tournament is open in another running program: the
+    // operator is told once, nothing is created or recorded, and the program is to end.
+    bool Start(const QString& file);
     // Opens `file` (or creates it when missing) and shows its tournament. On a refusal the
     // operator is told and the tournament in the window stays as it was.
     bool Open(const QString& file);
@@ -60,6 +63,8 @@ public:
     // 0 while no file is kept or the setting was never written.
     int ViewSetting(const char* name) const;
     void SetViewSetting(const char* name, int value);
+    QString TextSetting(const char* name) const;
+    void SetTextSetting(const char* name, const QString& value);
 
 signals:
     // The core's tables now hold the file's tournament, as read back: the window redraws itself
@@ -67,8 +72,13 @@ signals:
     void Loaded();
     // A commit is about to be written: the window stores what it shows with SetViewSetting.
     void Committing();
+    // Start carried on a tournament kept in a file (resumed or named): the window brings back
+    // what the room saw.
+    void Reopened();
 
 private:
+    enum class Opening { Opened, Refused, Elsewhere };
+    Opening TryOpen(const QString& file);
     bool Adopt(std::unique_ptr<TourStore::TourFile> file);
     void ShowLoaded();
     void ShowName();

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <exception>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "ParametersPage.h"
 #include "PhonesServer.h"
 #include "Pictures.h"
+#include "RecentTournaments.h"
 #include "ResultsPage.h"
 #include "TournamentFile.h"
 #include "Unit2.h"
@@ -111,6 +113,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     BuildActions();
     About = new AboutBox(this);
     BuildToolBar();
+    BuildRecentMenu();
 
     PageControlMain = new QTabWidget(this);
     setCentralWidget(PageControlMain);
@@ -158,6 +161,25 @@ void TForm1::BuildTournamentFile() {
         TournamentFile->SetViewSetting("page", PageControlMain->currentIndex());
         if (CurTour >= 1 && CurTour <= ToursBuilt && TourTabs[CurTour])
             TournamentFile->SetViewSetting("tab", TourTabs[CurTour]->currentIndex());
+        RecordRoom();
+    });
+    connect(TournamentFile, &TTournamentFile::Reopened, this, &TForm1::RestoreRoom);
+}
+
+void TForm1::BuildRecentMenu() {
+    RecentMenu = new TRecentMenu(TournamentFile, this);
+    auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(AcOpenTournament));
+    if (button) {
+        button->setMenu(RecentMenu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    AcRecentTournaments = new QAction(Picture("tournament-open"), QString(), this);
+    AcRecentTournaments->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    SetHint(AcRecentTournaments, "Недавние турниры");
+    addAction(AcRecentTournaments);
+    connect(AcRecentTournaments, &QAction::triggered, this, [this, button] {
+        RecentMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height()))
+                                 : mapToGlobal(QPoint(0, 0)));
     });
 }
 

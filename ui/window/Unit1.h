@@ -27,6 +27,7 @@ class QToolButton;
 class PhonesServer;
 class TForm2;
 class TParametersPage;
+class TRecentMenu;
 class TResultsPage;
 class TRoomDisplay;
 class TTournamentFile;
@@ -161,6 +162,9 @@ public:
     void StopRoomServer();
     QString RoomServerUrl() const;  // the page's address for the phones; empty while off
     void AcRoomServerExecute(bool on);
+    // "Недавние турниры" (Ctrl+Shift+O): the menu of the open button, shown under it.
+    QAction* AcRecentTournaments = nullptr;
+    TRecentMenu* RecentMenu = nullptr;
 
 signals:
     // After every change of the tournament: a tour started or taken back, a player added, edited
@@ -189,6 +193,11 @@ private:
     void FocusWhereUseful();
     void AdoptPlayerDialog();
     void ShowRoomServerState();
+    // What the room sees (the display, its screen and view, the phones' page) kept with the
+    // tournament at every commit, and brought back when the program resumes it.
+    void RecordRoom();
+    void RestoreRoom();
+    void BuildRecentMenu();
 
     TParametersPage* paramPage = nullptr;
     TResultsPage* resultsPage = nullptr;

@@ -1,20 +1,29 @@
 // The main window's side of the room: its display window, the printed sheets, and the players'
 // web page with its address in the status bar and on the display.
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrinter>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QWindow>
 
 #include "PhonesServer.h"
 #include "Printing.h"
 #include "QrCode.h"
 #include "RoomDisplay.h"
+#include "TournamentFile.h"
 #include "Unit1.h"
 
 using namespace TourData;
 
-TForm1::~TForm1() { delete RoomDisplay; }
+TForm1::~TForm1() {
+    // The display goes with the program, not by the operator's choice: nothing is recorded.
+    if (RoomDisplay && RoomDisplay->windowHandle())
+        RoomDisplay->windowHandle()->disconnect(TournamentFile);
+    delete RoomDisplay;
+}
 
 void TForm1::ShowRoomExecute() {
     if (!RoomDisplay) {
@@ -24,8 +33,15 @@ void TForm1::ShowRoomExecute() {
             (view == TRoomDisplay::TView::Lineups ? ShowRoomLineups : ShowRoomStandings)
                 ->setChecked(true);
         });
+        connect(RoomDisplay, &TRoomDisplay::ViewChanged, TournamentFile, &TTournamentFile::Commit);
         ShowRoomServerState();  // the phones' address, when the page is served
         RoomDisplay->ShowFirstTime(screen());
+        // Opened, closed, full screen or not, moved to another screen: kept with the tournament.
+        const QWindow* handle = RoomDisplay->windowHandle();
+        connect(handle, &QWindow::visibleChanged, TournamentFile, &TTournamentFile::Commit);
+        connect(handle, &QWindow::windowStateChanged, TournamentFile, &TTournamentFile::Commit);
+        connect(handle, &QWindow::screenChanged, TournamentFile, &TTournamentFile::Commit);
+        TournamentFile->Commit();
     } else if (RoomDisplay->isHidden()) {
         RoomDisplay->show();
     } else {
@@ -76,12 +92,14 @@ bool TForm1::StartRoomServer(quint16 port) {
     const bool started = roomServer->Start(port, error);
     if (!started) ShowError("Табло в телефонах не включено: " + error);
     ShowRoomServerState();
+    if (started) TournamentFile->Commit();
     return started;
 }
 
 void TForm1::StopRoomServer() {
     roomServer->Stop();
     ShowRoomServerState();
+    TournamentFile->Commit();
 }
 
 QString TForm1::RoomServerUrl() const { return roomServer->Url(); }
@@ -112,4 +130,54 @@ void TForm1::ShowRoomServerState() {
     } else {
         RoomDisplay->ShowAddress(url, QrCodeImage(url));
     }
+}
+
+// ---- what the room saw, kept with the tournament ----
+
+void TForm1::RecordRoom() {
+    TournamentFile->SetViewSetting("room", RoomDisplay && RoomDisplay->isVisible());
+    if (RoomDisplay) {
+        TournamentFile->SetViewSetting("roomView",
+                                       RoomDisplay->View() == TRoomDisplay::TView::Standings);
+        TournamentFile->SetViewSetting("roomFull", RoomDisplay->isFullScreen());
+        if (const QScreen* room = RoomDisplay->screen())
+            TournamentFile->SetTextSetting("roomScreen", room->name());
+    }
+    TournamentFile->SetViewSetting("phones", roomServer->IsServing());
+    if (roomServer->IsServing()) TournamentFile->SetViewSetting("phonesPort", roomServer->Port());
+}
+
+void TForm1::RestoreRoom() {
+    // Read whole first: bringing the room back commits, and so records, each step.
+    const bool room = TournamentFile->ViewSetting("room") == 1;
+    const bool standings = TournamentFile->ViewSetting("roomView") == 1;
+    const bool full = TournamentFile->ViewSetting("roomFull") == 1;
+    const QString screenName = TournamentFile->TextSetting("roomScreen");
+    const bool phones = TournamentFile->ViewSetting("phones") == 1;
+    const int port = TournamentFile->ViewSetting("phonesPort");
+    if (room) {
+        ShowRoomExecute();
+        RoomDisplay->ShowView(standings ? TRoomDisplay::TView::Standings
+                                        : TRoomDisplay::TView::Lineups);
+        QScreen* target = nullptr;
+        for (QScreen* candidate : QGuiApplication::screens()) {
+            if (candidate->name() == screenName) target = candidate;
+        }
+        if (target && target != RoomDisplay->screen()) {
+            RoomDisplay->showNormal();
+            const QRect area = target->availableGeometry();
+            QRect place(QPoint(), area.size() * 2 / 3);
+            place.moveCenter(area.center());
+            RoomDisplay->setGeometry(place);
+        }
+        if (full && !RoomDisplay->isFullScreen()) {
+            RoomDisplay->showFullScreen();
+        } else if (!full && RoomDisplay->isFullScreen()) {
+            RoomDisplay->showNormal();
+        }
+    }
+    // Once, on the port the phones know; when it is taken now, the operator is told and turns
+    // the page on again with F8.
+    if (phones)
+        StartRoomServer(port > 0 && port <= 65535 ? quint16(port) : PhonesServer::SavedPort());
 }
