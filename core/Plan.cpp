@@ -38,9 +38,10 @@ std::shared_ptr<const SeatPlan> PlanFor(int teams, int perTeam, int tours) {
     return plan;
 }
 
-// `count` seats of which no two share a block in as many of the first tours as can be had, so
-// that the seats left empty before tour 1 make short teams of one seat less each. Seats that meet
-// few others in those tours come first.
+// `count` seats for the players missing at tour 1, in the order late players take them: no two
+// share a block in as many of the first tours as can be had, so that each makes a short team of
+// one seat less, and the seats left empty longest (the last) are the most apart. Seats that meet
+// few others in those tours are taken first.
 std::vector<int> EmptySeats(const SeatPlan& p, int count) {
     const int seats = p.Seats();
     if (count <= 0) return {};
@@ -52,7 +53,9 @@ std::vector<int> EmptySeats(const SeatPlan& p, int count) {
             }
         }
     }
-    for (int upto = p.Tours(); upto >= 1; --upto) {
+    std::vector<int> chosen;  // the most apart first
+    std::vector<char> taken(seats, 0);
+    for (int upto = p.Tours(); upto >= 1 && static_cast<int>(chosen.size()) < count; --upto) {
         std::vector<int> degree(seats, 0), order(seats);
         for (int a = 0; a < seats; ++a) {
             for (int b = 0; b < seats; ++b) degree[a] += firstMeeting[a * seats + b] < upto;
@@ -60,19 +63,23 @@ std::vector<int> EmptySeats(const SeatPlan& p, int count) {
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return degree[a] < degree[b]; });
-        std::vector<int> chosen;
         for (int a : order) {
+            if (taken[a] || static_cast<int>(chosen.size()) == count) continue;
             const bool apart = std::all_of(chosen.begin(), chosen.end(), [&](int b) {
                 return firstMeeting[a * seats + b] >= upto;
             });
-            if (apart) chosen.push_back(a);
-            if (static_cast<int>(chosen.size()) == count) return chosen;
+            if (apart) {
+                chosen.push_back(a);
+                taken[a] = 1;
+            }
         }
     }
-    // Not even one tour apart (more empty seats than blocks): the repair sees to the sizes.
-    std::vector<int> any(std::min(count, seats));
-    std::iota(any.begin(), any.end(), 0);
-    return any;
+    // More empty seats than blocks: the repair sees to the sizes.
+    for (int a = 0; a < seats && static_cast<int>(chosen.size()) < count; ++a) {
+        if (!taken[a]) chosen.push_back(a);
+    }
+    std::reverse(chosen.begin(), chosen.end());
+    return chosen;
 }
 
 // The player on each seat (0: none). Tour 1's teams take the first tour's blocks, its short teams

@@ -25,11 +25,16 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    int Below(int n) { return static_cast<int>(((Next() >> 32) * static_cast<std::uint64_t>(n)) >> 32); }
+    int Below(int n) {
+        return static_cast<int>(((Next() >> 32) * static_cast<std::uint64_t>(n)) >> 32);
+    }
 
 private:
     std::uint64_t x_;
 };
+
+// Seats in a repeat whose swaps one move looks at.
+constexpr std::size_t MovesLookedAt = 12;
 
 class BaseSearch {
 public:
@@ -83,7 +88,8 @@ BaseSearch::BaseSearch(int teams, int size, int m, int classes, int fixed, std::
     }
     for (int b = 0; b < teams; ++b) {
         for (int i = 0; i < size; ++i) {
-            for (int j = i + 1; j < size; ++j) cost_ += Change(slot_[b * size + i], slot_[b * size + j], 1);
+            for (int j = i + 1; j < size; ++j)
+                cost_ += Change(slot_[b * size + i], slot_[b * size + j], 1);
         }
     }
 }
@@ -179,6 +185,14 @@ bool BaseSearch::Run(long work) {
             isConflicted[p] = Conflicted(p);
             if (isConflicted[p]) conflicted.push_back(p);
         }
+        // Early on nearly every seat is in a repeat: a sample of them moves the search as well, at
+        // a fraction of the work.
+        while (conflicted.size() > MovesLookedAt) {
+            const int k = random_.Below(static_cast<int>(conflicted.size()));
+            isConflicted[conflicted[k]] = 0;
+            conflicted[k] = conflicted.back();
+            conflicted.pop_back();
+        }
         work -= stepsPerMove * static_cast<long>(conflicted.size());
         int bestP = -1, bestQ = -1, bestDelta = 0, ties = 0;
         for (int p : conflicted) {
@@ -190,9 +204,13 @@ bool BaseSearch::Run(long work) {
                 const bool tabu = tabu_[p * teams_ + bq] > move || tabu_[q * teams_ + bp] > move;
                 if (tabu && cost_ + delta >= best) continue;
                 if (bestQ < 0 || delta < bestDelta) {
-                    bestP = p; bestQ = q; bestDelta = delta; ties = 1;
+                    bestP = p;
+                    bestQ = q;
+                    bestDelta = delta;
+                    ties = 1;
                 } else if (delta == bestDelta && random_.Below(++ties) == 0) {
-                    bestP = p; bestQ = q;
+                    bestP = p;
+                    bestQ = q;
                 }
             }
         }

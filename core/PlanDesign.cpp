@@ -31,8 +31,8 @@ bool Modulus(int p, int n, std::vector<int>& low) {
         std::vector<int> low;
     };
     static const Known known[] = {
-        {2, 2, {1, 1}},     {2, 3, {1, 1, 0}}, {2, 4, {1, 1, 0, 0}}, {2, 5, {1, 0, 1, 0, 0}},
-        {3, 2, {1, 0}},     {3, 3, {1, 2, 0}}, {5, 2, {2, 0}},
+        {2, 2, {1, 1}}, {2, 3, {1, 1, 0}}, {2, 4, {1, 1, 0, 0}}, {2, 5, {1, 0, 1, 0, 0}},
+        {3, 2, {1, 0}}, {3, 3, {1, 2, 0}}, {5, 2, {2, 0}},
     };
     if (n == 1) {
         low = {0};
@@ -134,7 +134,8 @@ SeatPlan AffinePlan(int teams, int size) {
         std::vector<std::uint8_t> tour(q * size);
         for (int i = 0; i < size; ++i) {
             const int shift = f.Neg(f.Mul(b, i));
-            for (int x = 0; x < q; ++x) tour[i * q + x] = static_cast<std::uint8_t>(f.Add(x, shift));
+            for (int x = 0; x < q; ++x)
+                tour[i * q + x] = static_cast<std::uint8_t>(f.Add(x, shift));
         }
         plan.block.push_back(std::move(tour));
     }
@@ -142,7 +143,8 @@ SeatPlan AffinePlan(int teams, int size) {
     if (q % size == 0) {
         std::vector<std::uint8_t> tour(q * size);
         for (int i = 0; i < size; ++i) {
-            for (int x = 0; x < q; ++x) tour[i * q + x] = static_cast<std::uint8_t>(i * (q / size) + x / size);
+            for (int x = 0; x < q; ++x)
+                tour[i * q + x] = static_cast<std::uint8_t>(i * (q / size) + x / size);
         }
         plan.block.push_back(std::move(tour));
     }
@@ -157,14 +159,16 @@ SeatPlan MakeSeatPlan(int teams, int size, int tours) {
     const auto take = [&best](SeatPlan plan) {
         if (plan.Tours() > best.Tours() && RepeatFree(plan)) best = std::move(plan);
     };
+    bool hinted = false;
     for (const PlanHint& hint : PlanHints()) {
         if (hint.teams == teams && hint.size == size) {
             take(CyclicPlan(teams, size, hint.m, hint.classes, hint.fixed, hint.work, hint.seed));
+            hinted = best.Tours() >= hint.m;
         }
     }
     // A seat meets size - 1 others a tour: no plan has more tours than this.
     const int seats = teams * size, most = std::min(tours, (seats - 1) / (size - 1));
-    for (int m = best.Tours() + 1; m <= most; ++m) {
+    for (int m = best.Tours() + 1; m <= most && !hinted; ++m) {
         bool found = false;
         for (int classes = seats / m; classes >= 1 && !found; --classes) {
             const int fixed = seats - m * classes;

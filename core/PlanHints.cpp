@@ -4,10 +4,14 @@
 namespace TourData::detail {
 
 const std::vector<PlanHint>& PlanHints() {
+    // teams, size, m, classes, fixed, seed, work; m = 0: the field construction is the best
     static const std::vector<PlanHint> hints = {
-        {6, 4, 7, 3, 3, 0, 100000000},     {12, 4, 13, 3, 9, 0, 100000000},
-        {10, 6, 7, 8, 4, 0, 100000000},    {20, 6, 14, 8, 8, 0, 100000000},
-        {35, 6, 26, 8, 2, 0, 300000000},
+        {6, 4, 7, 3, 3, 0, 100'000'000},
+        {12, 4, 13, 3, 9, 0, 100'000'000},
+        {8, 6, 0, 0, 0, 0, 0},
+        {10, 6, 7, 8, 4, 0, 100'000'000},
+        {20, 6, 14, 8, 8, 2, 100'000'000},
+        {35, 6, 26, 8, 2, 2, 300'000'000},
     };
     return hints;
 }
