@@ -145,7 +145,7 @@ const Goal Goals[] = {
 // Repeat-free tours the planned draw is to reach at each field (in Fields' order), all players
 // present and with the late ones.
 const int PlannedFree[] = {7, 9, 3, 12, 8, 7, 14, 25};
-const int PlannedFreeLate[] = {7, 9, 0, 12, 8, 7, 14, 24};
+const int PlannedFreeLate[] = {7, 9, 3, 12, 8, 7, 14, 24};
 
 const char* const DrawNames[] = {"лучшая из 5000", "поиск", "план", "план, 10 % позже"};
 constexpr int Draws = 4, Planned = 2, PlannedLate = 3;
