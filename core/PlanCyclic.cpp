@@ -40,6 +40,7 @@ class BaseSearch {
 public:
     BaseSearch(int teams, int size, int m, int classes, int fixed, std::uint64_t seed);
     bool Run(long work);
+    long used = 0;  // the work Run took
     SeatPlan Develop() const;
 
 private:
@@ -194,6 +195,7 @@ bool BaseSearch::Run(long work) {
             conflicted.pop_back();
         }
         work -= stepsPerMove * static_cast<long>(conflicted.size());
+        used += stepsPerMove * static_cast<long>(conflicted.size());
         int bestP = -1, bestQ = -1, bestDelta = 0, ties = 0;
         for (int p : conflicted) {
             const int bp = where_[p] / size_;
@@ -254,11 +256,13 @@ SeatPlan BaseSearch::Develop() const {
 }  // namespace
 
 SeatPlan CyclicPlan(int teams, int size, int m, int classes, int fixed, long work,
-                    std::uint64_t seed) {
+                    std::uint64_t seed, long* used) {
     if (m < 2 || classes < 1 || fixed < 0 || fixed > teams || m * classes + fixed != teams * size)
         return SeatPlan{teams, size, {}};
     BaseSearch search(teams, size, m, classes, fixed, seed);
-    if (!search.Run(work)) return SeatPlan{teams, size, {}};
+    const bool found = search.Run(work);
+    if (used) *used = search.used;
+    if (!found) return SeatPlan{teams, size, {}};
     return search.Develop();
 }
 

@@ -25,10 +25,10 @@ SeatPlan AffinePlan(int teams, int size);
 
 // Seats as (x, class) with x in Z_m, plus `fixed` seats that every tour keeps in their block: one
 // base tour, shifted by 0..m-1, gives m tours; the base tour is found by a local search over the
-// pair differences that allows `work` steps, with its own generator started from `seed`. Empty when
-// none was found.
+// pair differences that allows `work` steps (`used`: those it took), with its own generator
+// started from `seed`. Empty when none was found.
 SeatPlan CyclicPlan(int teams, int size, int m, int classes, int fixed, long work,
-                    std::uint64_t seed);
+                    std::uint64_t seed, long* used = nullptr);
 
 // Cyclic plans the quick scan of MakeSeatPlan misses, found by `make plans` (plan_table): the
 // search's arguments, so that the plan is rebuilt from them and checked.
