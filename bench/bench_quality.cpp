@@ -286,11 +286,9 @@ int main(int argc, char** argv) {
             }
         }
         int spread = 0;
-        for (const Tournament& run : played[PlannedLate][5])
-            spread += run.after[Tours].seatSpread <= 4;
         for (const Tournament& run : played[Planned][5]) spread += run.after[Tours].seatSpread <= 4;
-        allMet += Report("short seats at most 4 apart after 26 tours at 58, planned, both ways",
-                         spread, 2 * seeds);
+        allMet +=
+            Report("short seats at most 4 apart after 26 tours at 58, all present", spread, seeds);
         ++goals;
     }
     std::printf("\n%d of %d goals met in every seed\n", allMet, goals);

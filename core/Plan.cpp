@@ -217,6 +217,8 @@ int PlannedTours(int teams, int perTeam, int tours) {
 void PlannedDistribution(int tour, DistrRow& row) {
     if (tour <= 1 || Nteam < 2 || Ninte < 2 || !DummiesValid()) {
         SearchDistribution(tour, row);
+        // Made now, while the operator starts the tournament, so that no later draw waits for it.
+        if (tour == 1 && Nteam >= 2 && Ninte >= 2) PlanFor(Nteam, Ninte, Ntour);
         return;
     }
     const std::shared_ptr<const SeatPlan> p = PlanFor(Nteam, Ninte, Ntour);

@@ -126,16 +126,36 @@ bool RepeatFree(const SeatPlan& plan) {
 
 SeatPlan AffinePlan(int teams, int size) {
     SeatPlan plan{teams, size, {}};
+    if (size < 2 || teams < 2 || size > teams) return plan;
     Field f;
-    if (size < 2 || size > teams || !MakeField(teams, f)) return plan;
+    int tours = teams;
+    if (!MakeField(teams, f)) {
+        // No field: the integers mod teams. Seats (i, x) and (j, y) meet in tours b and b' alike
+        // when (b - b') * (i - j) is a multiple of teams, so the tours stop short of that.
+        f.q = teams;
+        f.add.assign(teams * teams, 0);
+        f.mul.assign(teams * teams, 0);
+        for (int a = 0; a < teams; ++a) {
+            for (int b = 0; b < teams; ++b) {
+                f.add[a * teams + b] = (a + b) % teams;
+                f.mul[a * teams + b] = a * b % teams;
+            }
+        }
+        for (int gap = 1; gap < tours; ++gap) {
+            for (int d = 1; d < size; ++d) {
+                if (gap * d % teams == 0) tours = gap;
+            }
+        }
+    }
     const int q = teams;
-    // Group i's seats are i*q .. i*q+q-1; the groups' field elements are 0..size-1.
-    for (int b = 0; b < q; ++b) {
+    // Group i's seats are i*q .. i*q+q-1; the groups' elements are 0..size-1.
+    for (int b = 0; b < tours; ++b) {
         std::vector<std::uint8_t> tour(q * size);
         for (int i = 0; i < size; ++i) {
             const int shift = f.Neg(f.Mul(b, i));
-            for (int x = 0; x < q; ++x)
+            for (int x = 0; x < q; ++x) {
                 tour[i * q + x] = static_cast<std::uint8_t>(f.Add(x, shift));
+            }
         }
         plan.block.push_back(std::move(tour));
     }
@@ -168,13 +188,17 @@ SeatPlan MakeSeatPlan(int teams, int size, int tours) {
     }
     // A seat meets size - 1 others a tour: no plan has more tours than this.
     const int seats = teams * size, most = std::min(tours, (seats - 1) / (size - 1));
-    for (int m = best.Tours() + 1; m <= most && !hinted; ++m) {
+    long budget = ScanBudget;
+    for (int m = best.Tours() + 1; m <= most && !hinted && budget > 0; ++m) {
         bool found = false;
-        for (int classes = seats / m; classes >= 1 && !found; --classes) {
+        for (int classes = seats / m; classes >= 1 && !found && budget > 0; --classes) {
             const int fixed = seats - m * classes;
             if (fixed > teams) break;
             if (fixed > 0 && classes < size - 1) continue;  // a fixed seat's block needs them apart
-            SeatPlan plan = CyclicPlan(teams, size, m, classes, fixed, ScanWork, 0);
+            long used = 0;
+            SeatPlan plan =
+                CyclicPlan(teams, size, m, classes, fixed, std::min(ScanWork, budget), 0, &used);
+            budget -= used;
             found = plan.Tours() == m;
             take(std::move(plan));
         }

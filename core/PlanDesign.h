@@ -20,7 +20,9 @@ struct SeatPlan {
 bool RepeatFree(const SeatPlan& plan);
 
 // Over GF(q), q = teams a prime power and size <= q: q tours from q - 1 orthogonal Latin squares
-// (seat (i, x) sits in block x - b * e_i in tour b), one more when size divides q. Empty otherwise.
+// (seat (i, x) sits in block x - b * i in tour b), one more when size divides q. For other numbers
+// of teams the same over the integers mod q, with as many tours as that allows (at least 2). Empty
+// when size > teams.
 SeatPlan AffinePlan(int teams, int size);
 
 // Seats as (x, class) with x in Z_m, plus `fixed` seats that every tour keeps in their block: one
@@ -38,8 +40,9 @@ struct PlanHint {
     long work;
 };
 const std::vector<PlanHint>& PlanHints();
-// The work a cyclic plan gets in the scan: about a tenth of a second.
-constexpr long ScanWork = 10'000'000;
+// The work a cyclic plan gets in the scan (about a tenth of a second), and all of them together,
+// so that a plan is made within about a third of a second.
+constexpr long ScanWork = 10'000'000, ScanBudget = 20'000'000;
 
 // The plan with the most repeat-free tours, at most `tours`, that the constructions above find
 // for the field; the same for the same arguments on any machine.

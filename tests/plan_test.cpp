@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, WholeTournament, testing::ValuesIn(Fields),
                              return std::string(info.param.name);
                          });
 
-TEST(PlanDesign, FieldPlansNeverRepeatAPair) {
+TEST(PlanDesign, FieldAndRingPlansNeverRepeatAPair) {
     const int prime_powers[] = {2, 3, 4, 5, 7, 8, 9, 11, 13, 16, 17, 19, 23, 25, 27, 29, 31, 32};
     for (int q : prime_powers) {
         for (int size = 2; size <= std::min(q, 6); ++size) {
@@ -128,8 +128,18 @@ TEST(PlanDesign, FieldPlansNeverRepeatAPair) {
             EXPECT_TRUE(detail::RepeatFree(plan)) << q << " x " << size;
         }
     }
-    EXPECT_EQ(detail::AffinePlan(6, 4).Tours(), 0);  // no field of 6 elements
-    EXPECT_EQ(detail::AffinePlan(5, 6).Tours(), 0);  // larger teams than the field
+    // No field: the integers mod teams, as many tours as no multiple of teams allows, and the
+    // groups' tour when the size divides the teams.
+    struct Ring {
+        int teams, size, tours;
+    };
+    for (const Ring& r : {Ring{6, 4, 2}, Ring{10, 4, 5}, Ring{12, 4, 5}, Ring{6, 6, 3},
+                          Ring{20, 6, 4}, Ring{35, 6, 7}}) {
+        const detail::SeatPlan plan = detail::AffinePlan(r.teams, r.size);
+        EXPECT_EQ(plan.Tours(), r.tours) << r.teams << " x " << r.size;
+        EXPECT_TRUE(detail::RepeatFree(plan)) << r.teams << " x " << r.size;
+    }
+    EXPECT_EQ(detail::AffinePlan(5, 6).Tours(), 0);  // larger teams than there are teams
 }
 
 TEST(PlanDesign, TheCheckCatchesARepeatAndAWrongSize) {
