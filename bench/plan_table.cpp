@@ -19,9 +19,9 @@ using namespace TourData::detail;
 namespace {
 
 constexpr int Seeds = 8, MostTours = 26;
-// The most a try may take: the draw rebuilds a plan from its entry, and that stays within about
-// a third of a second of processor time.
-constexpr long Work = 30'000'000;
+// The most a try may take: the draw rebuilds a plan from its entry when the tournament starts,
+// and that stays within about a fifth of a second of processor time.
+constexpr long Work = 12'000'000;
 
 void FindHint(int teams, int size) {
     const int seats = teams * size, field = AffinePlan(teams, size).Tours();
