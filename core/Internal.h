@@ -76,8 +76,8 @@ std::vector<int> PlayersByPlace();
 // tour answered it (never, in a tour the player had no team).
 std::vector<bool> AnswersOfPlayer(int player);
 
-// The search draw's moves from `row`, a line-up with the team sizes of the seat rule, with about
-// `work` / WorkPerDraw of a draw's work (Search.cpp).
+// The search draw's moves from `row`, a line-up with the team sizes of the seat rule, its work
+// `work` as the search counts it (a draw of its own gets 2'000'000) (Search.cpp).
 void ImproveLineup(int tour, DistrRow& row, long work);
 
 }  // namespace TourData::detail

@@ -31,7 +31,7 @@ std::shared_ptr<const SeatPlan> plan;
 std::shared_ptr<const SeatPlan> PlanFor(int teams, int perTeam, int tours) {
     const std::lock_guard lock(planMutex);
     const PlanKey key{teams, perTeam, tours};
-    if (!plan || !(planKey == key)) {
+    if (!plan || planKey != key) {
         plan = std::make_shared<const SeatPlan>(detail::MakeSeatPlan(teams, perTeam, tours));
         planKey = key;
     }
