@@ -83,15 +83,11 @@ bool MakeField(int q, Field& field) {
             for (int k = 2 * n - 1; k >= n; --k) {
                 const int c = product[k];
                 product[k] = 0;
-                if (n == 1) {
-                    continue;
-                }
                 for (int i = 0; i < n; ++i) {
                     product[k - n + i] = (product[k - n + i] + (p - low[i]) * c) % p;
                 }
             }
             product.resize(n);
-            if (n == 1) product[0] = (da[0] * db[0]) % p;
             field.add[a * q + b] = number(sum);
             field.mul[a * q + b] = number(product);
         }
