@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test package lint-package bench bench-quality sanitize fuzz format clean
+.PHONY: all deps configure build run test package lint-package bench bench-quality plans sanitize fuzz format clean
 
 all: build
 
@@ -44,6 +44,11 @@ bench: configure
 bench-quality: configure
 	cmake --build build --target bench_quality
 	./build/bench/bench_quality
+
+# The table of cyclic plans for the planned draw, printed for core/PlanHints.cpp (about 10 minutes).
+plans: configure
+	cmake --build build --target plan_table
+	./build/bench/plan_table
 
 # The core and tournament file tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -1,8 +1,9 @@
-// The two draws side by side over whole 26-tour tournaments: how often team-mates meet again, how
-// fairly the short teams' seats are shared, and what a draw costs. Prints a Markdown table, then
-// for the search draw each goal with the seeds that meet it.
+// The three draws side by side over whole 26-tour tournaments: how many tours pass before a pair
+// meets again, how often team-mates meet again, how fairly the short teams' seats are shared, and
+// what a draw costs; the planned draw also with 10 % of the players joining before tours 2 and 3.
+// Prints a Markdown table, then each goal with the seeds that meet it.
 //
-//   bench_quality [seeds [search]]     (10 seeds by default; "search": the search draw only)
+//   bench_quality [seeds [search|planned]]  (10 seeds by default; or one draw only)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +38,30 @@ struct After {
 struct Tournament {
     std::vector<After> after;  // [tour]
     std::vector<double> drawMs;
+    int repeatFree = 0;  // tours before the first second meeting
+    bool valid = true;   // every line-up: each player in one team, team sizes by the seat rule
 };
 
-Tournament Play(const Field& field, std::uint8_t method, std::uint64_t seed) {
+// The players who join late: 10 %, half before tour 2 and the rest before tour 3.
+int LatePlayers(const Field& field) { return (field.players + 5) / 10; }
+
+double ProcessorMs(std::clock_t from) {
+    return 1000.0 * static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC;
+}
+
+bool SeatRuleHolds(int t) {
+    std::vector<int> size(Nteam + 1, 0);
+    for (int i = 1; i <= Nplayers; ++i) {
+        if (Distr[t][i] < 1 || Distr[t][i] > Nteam) return false;
+        ++size[Distr[t][i]];
+    }
+    for (int team = 1; team <= Nteam; ++team) {
+        if (size[team] != (team <= Ndummy ? Ninte - 1 : Ninte)) return false;
+    }
+    return true;
+}
+
+Tournament Play(const Field& field, std::uint8_t method, std::uint64_t seed, bool late = false) {
     InitData();
     SeedRandom(seed);
     DrawMethod = method;
@@ -48,7 +70,10 @@ Tournament Play(const Field& field, std::uint8_t method, std::uint64_t seed) {
     Nqint = 3;
     Nques = 3 * Tours;
     CalcTours();
-    for (int i = 1; i <= field.players; ++i) RegisterPlayer("Игрок " + std::to_string(i), 0);
+    const int lateOnes = late ? LatePlayers(field) : 0;
+    for (int i = 1; i <= field.players - lateOnes; ++i) {
+        RegisterPlayer("Игрок " + std::to_string(i), 0);
+    }
     CalcDummies();
 
     const int n = field.players, stride = n + 1;
@@ -56,15 +81,22 @@ Tournament Play(const Field& field, std::uint8_t method, std::uint64_t seed) {
     Tournament result;
     result.after.resize(Tours + 1);
     for (int t = 1; t <= Tours; ++t) {
-        const auto start = std::chrono::steady_clock::now();
+        if (t == 2 || t == 3) {
+            const int joining = t == 2 ? lateOnes / 2 : lateOnes - lateOnes / 2;
+            for (int k = 0; k < joining; ++k) {
+                RegisterPlayer("Игрок " + std::to_string(Nplayers + 1), 0);
+            }
+            CalcDummies();
+        }
+        const std::clock_t start = std::clock();
         StartNextTour();
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        result.drawMs.push_back(took.count());
+        result.drawMs.push_back(ProcessorMs(start));
+        result.valid = result.valid && SeatRuleHolds(t);
 
         std::vector<int> size(Nteam + 1, 0);
         for (int i = 1; i <= n; ++i) ++size[Distr[t][i]];
         for (int i = 1; i <= n; ++i) {
+            if (Distr[t][i] == 0) continue;  // not yet registered
             if (size[Distr[t][i]] < Ninte) ++shortSeats[i];
             for (int j = i + 1; j <= n; ++j) met[i * stride + j] += Distr[t][i] == Distr[t][j];
         }
@@ -79,6 +111,7 @@ Tournament Play(const Field& field, std::uint8_t method, std::uint64_t seed) {
         }
         const auto [fewest, most] = std::minmax_element(shortSeats.begin() + 1, shortSeats.end());
         a.seatSpread = *most - *fewest;
+        if (a.most <= 1 && result.repeatFree == t - 1) result.repeatFree = t;
     }
     return result;
 }
@@ -109,66 +142,155 @@ const Goal Goals[] = {
     {"short seats at most 4 apart after 26 tours at 58", 5, 26, 4, true},
 };
 
+// Repeat-free tours the planned draw is to reach at each field (in Fields' order), all players
+// present and with the late ones.
+const int PlannedFree[] = {7, 9, 3, 12, 8, 7, 14, 25};
+const int PlannedFreeLate[] = {7, 9, 3, 12, 8, 7, 14, 24};
+
+const char* const DrawNames[] = {"лучшая из 5000", "поиск", "план", "план, 10 % позже"};
+constexpr int Draws = 4, Planned = 2, PlannedLate = 3;
+
+void PrintRow(const Field& field, int draw, const std::vector<Tournament>& runs, double planMs) {
+    const double seeds = static_cast<double>(runs.size());
+    int fewestFree = Tours;
+    for (const Tournament& run : runs) fewestFree = std::min(fewestFree, run.repeatFree);
+    std::printf("| %s | %s | %d |", field.name, DrawNames[draw], fewestFree);
+    for (int c : Checkpoints) {
+        double twice = 0, thrice = 0;
+        int most = 0, spread = 0;
+        for (const Tournament& run : runs) {
+            twice += run.after[c].twice;
+            thrice += run.after[c].thrice;
+            most = std::max(most, run.after[c].most);
+            spread = std::max(spread, run.after[c].seatSpread);
+        }
+        std::printf(" %.1f | %.1f | %d | %d |", twice / seeds, thrice / seeds, most, spread);
+    }
+    double sum = 0, worst = 0;
+    int draws = 0;
+    for (const Tournament& run : runs) {
+        for (double ms : run.drawMs) {
+            sum += ms;
+            worst = std::max(worst, ms);
+            ++draws;
+        }
+    }
+    std::printf(" %.1f / %.1f |", sum / draws, worst);
+    if (planMs >= 0) {
+        std::printf(" %.0f |\n", planMs);
+    } else {
+        std::printf(" |\n");
+    }
+    std::fflush(stdout);
+}
+
+int Report(const char* text, int met, int seeds) {
+    std::printf("- %s: %d of %d%s\n", text, met, seeds, met == seeds ? "" : "  ← NOT MET");
+    return met == seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const bool searchOnly = argc > 2 && std::string(argv[2]) == "search";
+    const std::string only = argc > 2 ? argv[2] : "";
     constexpr int FieldCount = sizeof(Fields) / sizeof(Fields[0]);
-    // [field][seed] for the search draw, kept for the goals
-    std::vector<std::vector<Tournament>> searched(FieldCount);
+    // [draw][field][seed]
+    std::vector<std::vector<std::vector<Tournament>>> played(
+        Draws, std::vector<std::vector<Tournament>>(FieldCount));
 
-    std::printf("Averages over %d seeds; \"most\" and \"seats\" are the worst seed.\n\n", seeds);
-    std::printf("| players | draw |");
+    std::printf(
+        "Averages over %d seeds; \"free\" (tours before the first second meeting), \"most\" and"
+        " \"seats\" are the worst seed.\n\n",
+        seeds);
+    std::printf("| players | draw | free |");
     for (int c : Checkpoints) std::printf(" %d: ≥2 | %d: ≥3 | %d: most | %d: seats |", c, c, c, c);
-    std::printf(" ms per draw, processor (mean / max) |\n|---|---|");
+    std::printf(" ms per draw, processor (mean / max) | ms per plan |\n|---|---|---:|");
     for (int c = 0; c < 3; ++c) std::printf("---:|---:|---:|---:|");
-    std::printf("---:|\n");
+    std::printf("---:|---:|\n");
     for (int f = 0; f < FieldCount; ++f) {
-        for (std::uint8_t method : {DrawBestOfRandom, DrawSearch}) {
-            if (searchOnly && method != DrawSearch) continue;
-            std::vector<Tournament> runs;
-            for (int s = 1; s <= seeds; ++s) runs.push_back(Play(Fields[f], method, 1000 + s));
-            std::printf("| %s | %s |", Fields[f].name,
-                        method == DrawSearch ? "поиск" : "лучшая из 5000");
-            for (int c : Checkpoints) {
-                double twice = 0, thrice = 0;
-                int most = 0, spread = 0;
-                for (const Tournament& run : runs) {
-                    twice += run.after[c].twice;
-                    thrice += run.after[c].thrice;
-                    most = std::max(most, run.after[c].most);
-                    spread = std::max(spread, run.after[c].seatSpread);
-                }
-                std::printf(" %.1f | %.1f | %d | %d |", twice / seeds, thrice / seeds, most,
-                            spread);
+        for (int draw = 0; draw < Draws; ++draw) {
+            const bool planned = draw >= Planned;
+            if (!only.empty() && only != (planned ? "planned" : draw == 1 ? "search" : "best"))
+                continue;
+            if (draw == PlannedLate && PlannedFreeLate[f] == 0) continue;
+            double planMs = -1;
+            if (planned) {
+                // The plan alone, as the window would make it before tour 1 (another size first,
+                // so that it is made anew).
+                PlannedTours(2, 2, 1);
+                const std::clock_t start = std::clock();
+                PlannedTours(Fields[f].teams, Fields[f].perTeam, Tours);
+                planMs = ProcessorMs(start);
             }
-            double sum = 0, worst = 0;
-            int draws = 0;
-            for (const Tournament& run : runs) {
-                for (double ms : run.drawMs) {
-                    sum += ms;
-                    worst = std::max(worst, ms);
-                    ++draws;
-                }
+            const std::uint8_t method = planned ? DrawPlanned : static_cast<std::uint8_t>(draw);
+            std::vector<Tournament>& runs = played[draw][f];
+            for (int s = 1; s <= seeds; ++s) {
+                runs.push_back(Play(Fields[f], method, 1000 + s, draw == PlannedLate));
             }
-            std::printf(" %.1f / %.1f |\n", sum / draws, worst);
-            std::fflush(stdout);
-            if (method == DrawSearch) searched[f] = std::move(runs);
+            PrintRow(Fields[f], draw, runs, planMs);
         }
     }
 
-    std::printf("\nGoals for the search draw (seeds that meet each):\n\n");
-    int allMet = 0;
-    for (const Goal& goal : Goals) {
-        int met = 0;
-        for (const Tournament& run : searched[goal.field]) {
-            const After& a = run.after[goal.tour];
-            met += (goal.seats ? a.seatSpread : a.most) <= goal.limit;
+    int allMet = 0, goals = 0;
+    if (!played[1][0].empty()) {
+        std::printf("\nGoals for the search draw (seeds that meet each):\n\n");
+        for (const Goal& goal : Goals) {
+            int met = 0;
+            for (const Tournament& run : played[1][goal.field]) {
+                const After& a = run.after[goal.tour];
+                met += (goal.seats ? a.seatSpread : a.most) <= goal.limit;
+            }
+            allMet += Report(goal.text, met, seeds);
+            ++goals;
         }
-        allMet += met == seeds;
-        std::printf("- %s: %d of %d%s\n", goal.text, met, seeds, met == seeds ? "" : "  ← NOT MET");
     }
-    std::printf("\n%d of %zu goals met in every seed\n", allMet, sizeof(Goals) / sizeof(Goals[0]));
+    if (!played[Planned][0].empty()) {
+        std::printf("\nGoals for the planned draw (seeds that meet each):\n\n");
+        for (int f = 0; f < FieldCount; ++f) {
+            int free = 0, late = 0, valid = 0, noWorse = 0;
+            for (int s = 0; s < seeds; ++s) {
+                const Tournament& run = played[Planned][f][s];
+                free += run.repeatFree >= PlannedFree[f];
+                valid += run.valid;
+                if (!played[1][f].empty()) {
+                    noWorse += run.after[Tours].most <= played[1][f][s].after[Tours].most;
+                }
+                if (!played[PlannedLate][f].empty()) {
+                    const Tournament& lateRun = played[PlannedLate][f][s];
+                    late += lateRun.repeatFree >= PlannedFreeLate[f];
+                    valid += lateRun.valid;
+                }
+            }
+            const std::string name = Fields[f].name;
+            allMet += Report(
+                ("no second meeting through tour " + std::to_string(PlannedFree[f]) + " at " + name)
+                    .c_str(),
+                free, seeds);
+            ++goals;
+            if (!played[PlannedLate][f].empty()) {
+                allMet += Report(("with late players, no second meeting through tour " +
+                                  std::to_string(PlannedFreeLate[f]) + " at " + name)
+                                     .c_str(),
+                                 late, seeds);
+                ++goals;
+            }
+            const int runs = seeds * (played[PlannedLate][f].empty() ? 1 : 2);
+            allMet += Report(("every line-up valid at " + name).c_str(), valid, runs);
+            ++goals;
+            if (!played[1][f].empty()) {
+                allMet += Report(
+                    ("most meetings after 26 tours no more than the search's at " + name).c_str(),
+                    noWorse, seeds);
+                ++goals;
+            }
+        }
+        int spread = 0;
+        for (const Tournament& run : played[Planned][5]) spread += run.after[Tours].seatSpread <= 4;
+        allMet +=
+            Report("short seats at most 4 apart after 26 tours at 58, all present", spread, seeds);
+        ++goals;
+    }
+    std::printf("\n%d of %d goals met in every seed\n", allMet, goals);
     return 0;
 }

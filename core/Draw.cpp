@@ -127,6 +127,8 @@ void StartNextTour() {
     }
     if (DrawMethod == DrawSearch) {
         SearchDistribution(n, Distr[n]);
+    } else if (DrawMethod == DrawPlanned) {
+        PlannedDistribution(n, Distr[n]);
     } else {
         BestDistribution(n, Distr[n]);
     }

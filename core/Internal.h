@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "TourData.h"
+
 namespace TourData::detail {
 
 // The pseudo-random generator (xoshiro256**).
@@ -73,5 +75,9 @@ std::vector<int> PlayersByPlace();
 // For every question of tours 1..ToursInTables() in order: whether the player's team of that
 // tour answered it (never, in a tour the player had no team).
 std::vector<bool> AnswersOfPlayer(int player);
+
+// The search draw's moves from `row`, a line-up with the team sizes of the seat rule, its work
+// `work` as the search counts it (a draw of its own gets 2'000'000) (Search.cpp).
+void ImproveLineup(int tour, DistrRow& row, long work);
 
 }  // namespace TourData::detail

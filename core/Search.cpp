@@ -45,7 +45,7 @@ constexpr int StagnationMoves = 400;
 class SwapSearch {
 public:
     SwapSearch(int tour, const DistrRow& start);
-    void Run();
+    void Run(long work = WorkPerDraw);
     void Write(DistrRow& row) const;
 
 private:
@@ -279,10 +279,10 @@ void SwapSearch::Shake(long move) {
     }
 }
 
-void SwapSearch::Run() {
+void SwapSearch::Run(long work) {
     if (Nteam < 2 || players_ < 2) return;
-    const long moves = std::min(MostMoves, WorkPerDraw / players_);
-    const long closeMoves = std::min(MostMoves, 3 * WorkPerDraw / players_);
+    const long moves = std::min(MostMoves, work / players_);
+    const long closeMoves = std::min(MostMoves, 3 * work / players_);
     long lastBest = 0;
     for (long move = 1; bestCost_ > floor_; ++move) {
         if (move > moves && (move > closeMoves || !CloseToNextLevel())) break;
@@ -318,6 +318,13 @@ void SearchDistribution(int tour, DistrRow& row) {
     if (tour <= 1 || !DummiesValid()) return;
     SwapSearch search(tour, row);
     search.Run();
+    search.Write(row);
+}
+
+void detail::ImproveLineup(int tour, DistrRow& row, long work) {
+    if (tour <= 1 || !DummiesValid()) return;
+    SwapSearch search(tour, row);
+    search.Run(work);
     search.Write(row);
 }
 

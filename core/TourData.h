@@ -23,10 +23,10 @@ using DistrRow = std::array<std::uint8_t, MaxPlayers + 1>;  // [player] -> team,
 // parameters and counters
 extern std::uint8_t Nteam, Ninte, Nplayers, Nqint, Nques, Ntour, Nlong, CurTour, ToursBuilt;
 extern std::int16_t Ndummy;
-// How StartNextTour draws: BestDistribution (the best of 5000 random line-ups) or
-// SearchDistribution (a search that avoids repeats).
-// Open to change between tours.
-constexpr std::uint8_t DrawBestOfRandom = 0, DrawSearch = 1;
+// How StartNextTour draws: BestDistribution (the best of 5000 random line-ups),
+// SearchDistribution (a search that avoids repeats) or PlannedDistribution (a schedule planned
+// for the whole tournament). Open to change between tours.
+constexpr std::uint8_t DrawBestOfRandom = 0, DrawSearch = 1, DrawPlanned = 2;
 extern std::uint8_t DrawMethod;
 
 // tables
@@ -68,6 +68,17 @@ void BestDistribution(int tour, DistrRow& row);
 // with the fewest so far. Found by a search whose work is bounded by a count: the same seed and
 // tables give the same line-up on any machine.
 void SearchDistribution(int tour, DistrRow& row);
+// The line-up of a schedule planned over the seats (Nteam x Ninte) for the tournament's tours, in
+// which no two seats share a team twice for as many tours as the plan reaches: tour 1 is drawn at
+// random and puts the players on the seats, players registered later take the seats it left empty
+// (chosen so that no two of them share a team in the first tours). When the tour does not fit the
+// plan, its line-up is mended by the search's moves, and the search's own line-up is taken when
+// that has fewer pairs at the highest meeting count; after the plan's last tour, the search draws.
+// The same seed and tables give the same line-up on any machine.
+void PlannedDistribution(int tour, DistrRow& row);
+// The tours of the plan for a field: made on the first call for these figures and kept (the
+// draw's own call then finds it). Safe to call from another thread while the tables change.
+int PlannedTours(int teams, int perTeam, int tours);
 void StartNextTour();
 bool LastTourUnmarked();  // a tour is started and no answer of the last one is marked
 bool UndoLastTour();      // takes the last tour back while LastTourUnmarked(); false otherwise

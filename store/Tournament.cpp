@@ -84,7 +84,8 @@ std::string Inconsistency(const Tournament& t) {
         return "число вопросов в туре " + std::to_string(t.Nqint) + " вне " + Range(3, 6);
     if (outside(t.Nques, 12, 80))
         return "число вопросов " + std::to_string(t.Nques) + " вне " + Range(12, 80);
-    if (t.DrawMethod != DrawBestOfRandom && t.DrawMethod != DrawSearch)
+    if (t.DrawMethod != DrawBestOfRandom && t.DrawMethod != DrawSearch &&
+        t.DrawMethod != DrawPlanned)
         return "неизвестный способ жеребьёвки " + std::to_string(t.DrawMethod);
 
     const int tours = t.Nques / t.Nqint, longTours = t.Nques % t.Nqint;

@@ -97,7 +97,7 @@ protected:
 TEST_F(StoreTest, EveryTableBackAfterCloseAndReopen) {
     PlayLargestTournament(7);
     UpdatePlayer(5, "", 0);  // an empty name is a player too
-    DrawMethod = DrawSearch;
+    DrawMethod = DrawPlanned;  // the newest kind of draw is kept too
     const CoreState played = TakeCore();
     {
         auto file = TourFile::Create(File());

@@ -589,9 +589,10 @@ private slots:
     void drawChoiceOpenBetweenTours() {
         QComboBox* method = Form1->GroupBoxDraw->Method;
         QCOMPARE(Form1->GroupBoxDraw->title(), QString("Жеребьёвка"));
-        QCOMPARE(method->count(), 2);
+        QCOMPARE(method->count(), 3);
         QCOMPARE(method->currentText(), QString("Лучшая из 5000 случайных"));
         QCOMPARE(method->itemText(1), QString("Поиск без повторов"));
+        QCOMPARE(method->itemText(2), QString("План без повторов"));
         QCOMPARE(DrawMethod, DrawBestOfRandom);
 
         // A reset brings back the default.
@@ -610,13 +611,15 @@ private slots:
 
         // Changed between two tours, the choice draws the next one, and the one after follows a
         // change back.
-        for (const int choice : {1, 0}) {
+        for (const int choice : {1, 2, 0}) {
             method->setCurrentIndex(choice);
             const int tour = ToursBuilt + 1;
             DistrRow expected;
             SeedRandom(40 + tour);
             if (choice == 1) {
                 SearchDistribution(tour, expected);
+            } else if (choice == 2) {
+                PlannedDistribution(tour, expected);
             } else {
                 BestDistribution(tour, expected);
             }

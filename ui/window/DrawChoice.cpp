@@ -10,18 +10,21 @@ TDrawChoice::TDrawChoice(QWidget* parent) : QGroupBox("Жеребьёвка", pa
     Method = new QComboBox;
     Method->addItem("Лучшая из 5000 случайных");
     Method->addItem("Поиск без повторов");
+    Method->addItem("План без повторов");
     Method->setToolTip(
         "Как составлять команды тура. «Поиск без повторов» сводит вместе тех, кто ещё не играл "
-        "вместе, и делит места в неполных командах поровну. Можно менять между турами: выбор "
-        "действует со следующего тура.");
+        "вместе, и делит места в неполных командах поровну. «План без повторов» составляет "
+        "расписание на весь турнир заранее и держится без повторов дольше всех; опоздавшие "
+        "занимают оставленные для них места. Можно менять между турами: выбор действует со "
+        "следующего тура.");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Method);
-    connect(Method, &QComboBox::currentIndexChanged, this, [](int index) {
-        TourData::DrawMethod = index == 1 ? TourData::DrawSearch : TourData::DrawBestOfRandom;
-    });
+    connect(Method, &QComboBox::currentIndexChanged, this,
+            [](int index) { TourData::DrawMethod = static_cast<std::uint8_t>(index); });
 }
 
 void TDrawChoice::ShowCurrent() {
     const QSignalBlocker block(Method);
-    Method->setCurrentIndex(TourData::DrawMethod == TourData::DrawSearch ? 1 : 0);
+    Method->setCurrentIndex(TourData::DrawMethod <= TourData::DrawPlanned ? TourData::DrawMethod
+                                                                          : 0);
 }

@@ -11,7 +11,7 @@ class TDrawChoice : public QGroupBox {
 public:
     explicit TDrawChoice(QWidget* parent = nullptr);
 
-    // Items in the order of the core's methods: DrawBestOfRandom, DrawSearch.
+    // Items in the order of the core's methods: DrawBestOfRandom, DrawSearch, DrawPlanned.
     QComboBox* Method = nullptr;
 
     // Shows the core's current method, as after a reset or a tournament read back.
