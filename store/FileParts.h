@@ -1,0 +1,68 @@
+// The parts of the tournament file behind TourFile: the schema and what is read from a file, the
+// checks of a file's bytes and of the companions SQLite keeps beside it. Not part of the store's
+// surface.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TourStore.h"
+
+namespace TourStore::detail {
+
+// Everything a sound file holds, read and checked.
+struct Contents {
+    Tournament tournament;
+    std::map<std::string, std::string> settings;
+    int version = 0;
+    std::string token;  // the file's own random identity; empty in a file of version 1
+};
+
+// Creates the tables of the current version, in the open transaction.
+void CreateSchema(sqlite3* db);
+// Brings a sound file of an older version to the current one, in one transaction.
+void UpgradeSchema(sqlite3* db, int fromVersion);
+// Reads the file whole and checks it: its schema exactly the one of its version, nothing SQLite
+// finds damaged, every value one the program could have written. Throws SqlFailure or BadValue.
+Contents ReadChecked(sqlite3* db);
+
+// The random identity of a file and the page that holds it, read without trusting the rest of
+// the file; empty when there is none to read.
+struct Identity {
+    std::string token;
+    std::uint32_t page = 0;
+    std::uint32_t pageSize = 0;
+};
+Identity ReadIdentity(sqlite3* db);
+// A fresh random identity for a new file or a copy.
+std::string NewToken();
+constexpr std::size_t TokenBytes = 16;
+
+// Why the bytes of `file` cannot be a tournament file of ours; empty when they may be.
+std::string HeaderRefusal(const std::filesystem::path& file);
+// True when the file's header says it keeps its changes in a write-ahead log, as files of
+// version 1 did.
+bool KeptInLog(const std::filesystem::path& file);
+
+// A companion SQLite would apply to the file on opening it.
+struct Companion {
+    enum class Kind : std::uint8_t { Own, Stranger };
+    std::filesystem::path path;
+    Kind kind;
+};
+// The companions beside `file` that SQLite would apply to it, each judged by the file's identity:
+// a rollback journal is the file's own when its copy of the identity's page holds the file's
+// token; a write-ahead log only beside a file of version 1, which kept one. Companions SQLite
+// ignores (missing, empty, a journal with nothing to play back) are not listed.
+std::vector<Companion> JudgeCompanions(const std::filesystem::path& file, const Identity& identity);
+
+// Moves `companion` aside under a name of its own next to it; the new name, or empty when it
+// could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& companion);
+
+}  // namespace TourStore::detail
