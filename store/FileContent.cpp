@@ -167,6 +167,10 @@ Contents ReadChecked(sqlite3* db) {
         if (!check.Step() || check.Bytes(0) != "ok") throw SqlFailure{SQLITE_CORRUPT};
     }
     contents.tournament = ReadTournament(db);
+    // The places follow from the marks; the column only keeps them for other readers.
+    RankByMarks(contents.tournament);
+    if (const std::string wrong = Inconsistency(contents.tournament); !wrong.empty())
+        throw BadValue{wrong};
     contents.settings = ReadSettings(db);
     if (contents.version >= 2) {
         Statement row(db, "SELECT token, commits FROM identity");

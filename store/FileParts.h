@@ -28,7 +28,8 @@ void CreateSchema(sqlite3* db);
 // Brings a sound file of an older version to the current one, in one transaction.
 void UpgradeSchema(sqlite3* db, int fromVersion);
 // Reads the file whole and checks it: its schema exactly the one of its version, nothing SQLite
-// finds damaged, every value one the program could have written. Throws SqlFailure or BadValue.
+// finds damaged, every value one the program could have written, the places ranked from the
+// marks. Throws SqlFailure or BadValue.
 Contents ReadChecked(sqlite3* db);
 
 // The random identity of a file and the page that holds it, read without trusting the rest of

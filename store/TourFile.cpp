@@ -66,9 +66,7 @@ std::vector<Companion> Trial(const std::filesystem::path& file) {
         std::filesystem::copy_file(companion.path, target);
     }
     Database trial{OpenDatabase(copy, SQLITE_OPEN_READWRITE)};
-    const Contents contents = ReadChecked(trial.db);
-    if (const std::string wrong = Inconsistency(contents.tournament); !wrong.empty())
-        throw BadValue{wrong};
+    ReadChecked(trial.db);
     return companions;
 }
 
@@ -123,8 +121,6 @@ std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
         }
         opened->OpenConnection();
         contents = ReadChecked(opened->db_);
-        if (const std::string wrong = Inconsistency(contents.tournament); !wrong.empty())
-            throw BadValue{wrong};
         // A file of version 1 kept a write-ahead log; from now on the file holds everything.
         Exec(opened->db_, "PRAGMA journal_mode = DELETE");
         if (contents.version < SchemaVersion) UpgradeSchema(opened->db_, contents.version);
@@ -138,7 +134,6 @@ std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
         throw StoreError(OpenRefusal(file, error.code().message()));
     }
     opened->saved_ = contents.tournament;
-    RankByMarks(opened->saved_);
     opened->savedSettings_ = opened->settings_ = contents.settings;
     struct stat status {};
     if (::stat(file.c_str(), &status) == 0) {

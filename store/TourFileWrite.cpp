@@ -84,7 +84,11 @@ void TourFile::Write(const Tournament& now, bool whole) {
 
         Statement player(Kept("INSERT OR REPLACE INTO players VALUES (?1, ?2, ?3, ?4)"));
         for (std::size_t i = 0; i < now.Players.size(); ++i) {
-            if (!whole && i < old.Players.size() && now.Players[i] == old.Players[i]) continue;
+            // A place changed alone is not written: the reader ranks anew from the marks, and a
+            // toggled mark moves many places.
+            if (!whole && i < old.Players.size() && now.Players[i].Name == old.Players[i].Name &&
+                now.Players[i].T0 == old.Players[i].T0)
+                continue;
             player.Bind(1, static_cast<std::int64_t>(i + 1))
                 .Bind(2, now.Players[i].Name)
                 .Bind(3, now.Players[i].T0)

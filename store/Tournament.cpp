@@ -27,8 +27,8 @@ Tournament FromCore() {
     for (int team = 1; team <= MaxTeams; ++team) {
         for (int q = 1; q <= MaxQuestions; ++q) t.Answer[team][q] = Answer[team][q] == 1 ? 1 : 0;
     }
-    // The places the window showed last may lag behind the marks; the file keeps the ones the
-    // marks give, so that a restart ranks exactly as the running program does.
+    // The places the window showed last may lag behind the marks: these are the ones the marks
+    // give, the same a restarted program computes from the file.
     RankByMarks(t);
     return t;
 }
