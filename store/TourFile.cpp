@@ -123,6 +123,8 @@ std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
         contents = ReadChecked(opened->db_);
         // A file of version 1 kept a write-ahead log; from now on the file holds everything.
         Exec(opened->db_, "PRAGMA journal_mode = DELETE");
+        std::error_code ignored;  // the log's index, of no use to a file without a log
+        std::filesystem::remove(WithSuffix(file, "-shm"), ignored);
         if (contents.version < SchemaVersion) UpgradeSchema(opened->db_, contents.version);
     } catch (const SqlFailure& failure) {
         // A table or column of ours missing is a damaged file too.
