@@ -30,9 +30,7 @@ std::uint32_t BigEndianAt(const std::string& bytes, std::size_t offset) {
     return BigEndian(reinterpret_cast<const unsigned char*>(bytes.data()) + offset);
 }
 
-// A rollback journal SQLite would play back into the file: its own when the copy it keeps of the
-// identity's page holds the file's token. Every commit rewrites that page first, so a journal of
-// this file always holds it; a journal of another file holds another token.
+// A rollback journal SQLite would play back into the file: see JudgeCompanions.
 std::optional<Companion::Kind> JudgeJournal(const std::string& journal, const Identity& identity) {
     // SQLite plays back nothing from a journal whose first byte is zero.
     if (journal.empty() || journal[0] == '\0') return std::nullopt;
@@ -40,7 +38,7 @@ std::optional<Companion::Kind> JudgeJournal(const std::string& journal, const Id
     if (journal.size() < 28 || journal.compare(0, 8, magic) != 0) return Companion::Kind::Stranger;
     const std::uint32_t sector = BigEndianAt(journal, 20);
     const std::uint32_t pageSize = BigEndianAt(journal, 24);
-    if (identity.token.empty() || pageSize != identity.pageSize || sector < 28 ||
+    if (identity.stamp.empty() || pageSize != identity.pageSize || sector < 28 ||
         sector > journal.size())
         return Companion::Kind::Stranger;
     const std::size_t recordSize = std::size_t{pageSize} + 8;
@@ -51,7 +49,9 @@ std::optional<Companion::Kind> JudgeJournal(const std::string& journal, const Id
         const std::size_t at = sector + r * recordSize;
         if (BigEndianAt(journal, at) != identity.page) continue;
         const std::string_view page(journal.data() + at + 4, pageSize);
-        if (page.find(identity.token) != std::string_view::npos) return Companion::Kind::Own;
+        if (page.find(identity.stamp) != std::string_view::npos ||
+            page.find("S" + identity.previous.substr(1)) != std::string_view::npos)
+            return Companion::Kind::Own;
     }
     return Companion::Kind::Stranger;
 }
@@ -101,9 +101,9 @@ std::vector<Companion> JudgeCompanions(const std::filesystem::path& file,
     const std::filesystem::path log = WithSuffix(file, "-wal");
     std::error_code error;
     if (std::filesystem::file_size(log, error) > 0 && !error)
-        companions.push_back(
-            {log, KeptInLog(file) && identity.token.empty() ? Companion::Kind::Own
-                                                            : Companion::Kind::Stranger});
+        companions.push_back({log, KeptInLog(file) && identity.stamp.empty()
+                                       ? Companion::Kind::Own
+                                       : Companion::Kind::Stranger});
     return companions;
 }
 

@@ -30,13 +30,22 @@ CREATE TABLE marks (
 CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL) STRICT;
 )sql";
 
-// Version 2: the file's random identity, rewritten by every commit so that every rollback journal
+// Version 2: the file's identity, rewritten by every commit so that every rollback journal
 // carries a copy of it (see JudgeCompanions).
 constexpr const char* IdentityTable = R"sql(
 CREATE TABLE identity (
-    id INTEGER PRIMARY KEY CHECK (id = 1), token BLOB NOT NULL, commits INTEGER NOT NULL
+    id INTEGER PRIMARY KEY CHECK (id = 1), stamp BLOB NOT NULL, previous_stamp BLOB NOT NULL,
+    commits INTEGER NOT NULL
 ) STRICT;
 )sql";
+
+void AddIdentity(sqlite3* db) {
+    Exec(db, IdentityTable);
+    Statement(db, "INSERT INTO identity VALUES (1, ?1, ?2, 0)")
+        .Bind(1, NewStamp())
+        .Bind(2, AsPrevious(NewStamp()))
+        .Run();
+}
 
 using SchemaRows = std::vector<std::tuple<std::string, std::string, std::string, std::string>>;
 
@@ -130,8 +139,7 @@ std::map<std::string, std::string> ReadSettings(sqlite3* db) {
 
 void CreateSchema(sqlite3* db) {
     Exec(db, TablesOfVersion1);
-    Exec(db, IdentityTable);
-    Statement(db, "INSERT INTO identity VALUES (1, ?1, 0)").Bind(1, NewToken()).Run();
+    AddIdentity(db);
     Exec(db, ("PRAGMA user_version = " + std::to_string(TourFile::SchemaVersion)).c_str());
 }
 
@@ -139,8 +147,7 @@ void UpgradeSchema(sqlite3* db, int fromVersion) {
     if (fromVersion >= TourFile::SchemaVersion) return;
     Exec(db, "BEGIN IMMEDIATE");
     try {
-        Exec(db, IdentityTable);
-        Statement(db, "INSERT INTO identity VALUES (1, ?1, 0)").Bind(1, NewToken()).Run();
+        AddIdentity(db);
         Exec(db, ("PRAGMA user_version = " + std::to_string(TourFile::SchemaVersion)).c_str());
         Exec(db, "COMMIT");
     } catch (const SqlFailure&) {
@@ -173,11 +180,13 @@ Contents ReadChecked(sqlite3* db) {
         throw BadValue{wrong};
     contents.settings = ReadSettings(db);
     if (contents.version >= 2) {
-        Statement row(db, "SELECT token, commits FROM identity");
+        Statement row(db, "SELECT stamp, previous_stamp, commits FROM identity");
         const bool found = row.Step();
-        if (found && row.Type(0) == SQLITE_BLOB) contents.token = row.Bytes(0);
-        if (!found || contents.token.size() != TokenBytes || !row.IsInteger(1) ||
-            row.Integer(1) < 0 || row.Step())
+        if (found) contents.stamp = row.Bytes(0);
+        if (!found || row.Type(0) != SQLITE_BLOB || row.Type(1) != SQLITE_BLOB ||
+            contents.stamp.size() != StampBytes || contents.stamp[0] != 'S' ||
+            row.Bytes(1).size() != StampBytes || row.Bytes(1)[0] != 'P' || !row.IsInteger(2) ||
+            row.Integer(2) < 0 || row.Step())
             throw BadValue{"неверная запись о самом файле"};
     }
     return contents;
@@ -193,20 +202,28 @@ Identity ReadIdentity(sqlite3* db) {
         Statement page(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'identity'");
         if (!page.Step()) return {};
         identity.page = static_cast<std::uint32_t>(page.Integer(0));
-        Statement row(db, "SELECT token FROM identity");
-        if (row.Step() && row.Type(0) == SQLITE_BLOB) identity.token = row.Bytes(0);
+        Statement row(db, "SELECT stamp, previous_stamp FROM identity");
+        if (row.Step()) {
+            identity.stamp = row.Bytes(0);
+            identity.previous = row.Bytes(1);
+        }
     } catch (const SqlFailure&) {
         return {};
     }
-    if (identity.token.size() != TokenBytes) return {};
+    if (identity.stamp.size() != StampBytes || identity.previous.size() != StampBytes) return {};
     return identity;
 }
 
-std::string NewToken() {
+std::string NewStamp() {
+    // Fresh from the system every time: a forked process never repeats its parent's stamps.
     std::random_device random;
-    std::string token(TokenBytes, '\0');
-    for (char& byte : token) byte = static_cast<char>(random() & 0xff);
-    return token;
+    std::string stamp(StampBytes, 'S');
+    for (std::size_t i = 1; i < StampBytes; ++i) stamp[i] = static_cast<char>(random() & 0xff);
+    return stamp;
+}
+
+std::string AsPrevious(const std::string& stamp) {
+    return "P" + (stamp.size() == StampBytes ? stamp.substr(1) : std::string(StampBytes - 1, '\0'));
 }
 
 }  // namespace TourStore::detail

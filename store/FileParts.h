@@ -20,7 +20,7 @@ struct Contents {
     Tournament tournament;
     std::map<std::string, std::string> settings;
     int version = 0;
-    std::string token;  // the file's own random identity; empty in a file of version 1
+    std::string stamp;  // the file's random stamp (see Identity); empty in a file of version 1
 };
 
 // Creates the tables of the current version, in the open transaction.
@@ -32,17 +32,24 @@ void UpgradeSchema(sqlite3* db, int fromVersion);
 // marks. Throws SqlFailure or BadValue.
 Contents ReadChecked(sqlite3* db);
 
-// The random identity of a file and the page that holds it, read without trusting the rest of
-// the file; empty when there is none to read.
+// The identity of a file: a random stamp that every commit replaces, the stamp it replaced, and
+// the page that holds both; read without trusting the rest of the file, empty when there is none
+// to read. A stamp is 'S' and 16 random bytes; kept as the previous one, its 'S' becomes 'P', so
+// that one is never found where the other is looked for.
 struct Identity {
-    std::string token;
+    std::string stamp, previous;
     std::uint32_t page = 0;
     std::uint32_t pageSize = 0;
 };
 Identity ReadIdentity(sqlite3* db);
-// A fresh random identity for a new file or a copy.
-std::string NewToken();
-constexpr std::size_t TokenBytes = 16;
+constexpr std::size_t StampBytes = 17;
+// A fresh stamp for a commit, a new file or a copy.
+std::string NewStamp();
+// `stamp` as the previous stamp of the one that replaces it.
+std::string AsPrevious(const std::string& stamp);
+// The identity's row changed by every commit: the new stamp, the previous one.
+constexpr const char* NextStamp =
+    "UPDATE identity SET stamp = ?1, previous_stamp = ?2, commits = commits + 1";
 
 // Why the bytes of `file` cannot be a tournament file of ours; empty when they may be.
 std::string HeaderRefusal(const std::filesystem::path& file);
@@ -56,10 +63,13 @@ struct Companion {
     std::filesystem::path path;
     Kind kind;
 };
-// The companions beside `file` that SQLite would apply to it, each judged by the file's identity:
-// a rollback journal is the file's own when its copy of the identity's page holds the file's
-// token; a write-ahead log only beside a file of version 1, which kept one. Companions SQLite
-// ignores (missing, empty, a journal with nothing to play back) are not listed.
+// The companions beside `file` that SQLite would apply to it, each judged by the file's identity.
+// Every commit changes the identity's page first, so its journal holds that page as it was: with
+// the file's stamp (the file not yet written) or with the stamp the file now keeps as its
+// previous one (the file written in part). Any other journal, even one of a copy of the file
+// that went its own way, is a stranger. A write-ahead log is the file's own only beside a file
+// of version 1, which kept one. Companions SQLite ignores (missing, empty, a journal with a
+// zero first byte) are not listed.
 std::vector<Companion> JudgeCompanions(const std::filesystem::path& file, const Identity& identity);
 
 // Moves `companion` aside under a name of its own next to it; the new name, or empty when it

@@ -114,8 +114,8 @@ std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
                 throw StoreError(OpenRefusal(file, "рядом лежит чужой файл «" +
                                                        Utf8Name(companion.path.filename()) +
                                                        "», и его не убрать"));
-            opened->notice_ += "Рядом с турниром «" + Utf8Name(file.filename()) +
-                               "» лежал файл «" + Utf8Name(companion.path.filename()) +
+            opened->notice_ += "Рядом с турниром «" + Utf8Name(file.filename()) + "» лежал файл «" +
+                               Utf8Name(companion.path.filename()) +
                                "» от другого файла. Он не применён и переименован в «" +
                                Utf8Name(aside.filename()) + "».\n";
         }
@@ -125,7 +125,10 @@ std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
         Exec(opened->db_, "PRAGMA journal_mode = DELETE");
         std::error_code ignored;  // the log's index, of no use to a file without a log
         std::filesystem::remove(WithSuffix(file, "-shm"), ignored);
-        if (contents.version < SchemaVersion) UpgradeSchema(opened->db_, contents.version);
+        if (contents.version < SchemaVersion) {
+            UpgradeSchema(opened->db_, contents.version);
+            contents.stamp = ReadIdentity(opened->db_).stamp;
+        }
     } catch (const SqlFailure& failure) {
         // A table or column of ours missing is a damaged file too.
         const int code = (failure.code & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : failure.code;
@@ -136,6 +139,7 @@ std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
         throw StoreError(OpenRefusal(file, error.code().message()));
     }
     opened->saved_ = contents.tournament;
+    opened->stamp_ = contents.stamp;
     opened->savedSettings_ = opened->settings_ = contents.settings;
     struct stat status {};
     if (::stat(file.c_str(), &status) == 0) {
@@ -163,14 +167,14 @@ std::unique_ptr<TourFile> TourFile::Create(const std::filesystem::path& file) {
     {
         TourFile building(temporary);
         try {
-            building.db_ =
-                OpenDatabase(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            building.db_ = OpenDatabase(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             Exec(building.db_, "PRAGMA synchronous = FULL");
             Exec(building.db_, "BEGIN");
             CreateSchema(building.db_);
             Exec(building.db_,
                  ("PRAGMA application_id = " + std::to_string(ApplicationId)).c_str());
             Exec(building.db_, "COMMIT");
+            building.stamp_ = ReadIdentity(building.db_).stamp;
             building.Write(FromCore(), true);
         } catch (const SqlFailure& failure) {
             building.CloseConnection();
@@ -226,7 +230,7 @@ void TourFile::CopyTo(const std::filesystem::path& target) const {
         if (code != SQLITE_DONE) throw SqlFailure{code};
         Check(sqlite3_errcode(copy.db));
         // Another file: its own identity, so that neither takes the other's journal for its own.
-        Statement(copy.db, "UPDATE identity SET token = ?1").Bind(1, NewToken()).Run();
+        Statement(copy.db, NextStamp).Bind(1, NewStamp()).Bind(2, AsPrevious(NewStamp())).Run();
         Exec(copy.db, "PRAGMA journal_mode = DELETE");
         code = sqlite3_close_v2(copy.db);
         copy.db = nullptr;

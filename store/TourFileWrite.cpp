@@ -52,15 +52,17 @@ void TourFile::Write(const Tournament& now, bool whole) {
         // The connection was lost with an earlier failure: try again.
         try {
             OpenConnection();
+            stamp_ = ReadIdentity(db_).stamp;
         } catch (const SqlFailure&) {
             CloseConnection();
             throw;
         }
     }
+    const std::string stamp = NewStamp();
     try {
         Statement(Kept("BEGIN IMMEDIATE")).Run();
-        // First, so that the journal of every commit holds the file's identity.
-        Statement(Kept("UPDATE identity SET commits = commits + 1")).Run();
+        // First, so that the journal of every commit holds the file's identity as it was.
+        Statement(Kept(NextStamp)).Bind(1, stamp).Bind(2, AsPrevious(stamp_)).Run();
         if (whole) {
             Exec(db_,
                  "DELETE FROM tournament; DELETE FROM players; DELETE FROM lineups; "
@@ -140,11 +142,13 @@ void TourFile::Write(const Tournament& now, bool whole) {
         CloseConnection();
         try {
             OpenConnection();
+            stamp_ = ReadIdentity(db_).stamp;
         } catch (const SqlFailure&) {
             CloseConnection();  // tried again by the next commit
         }
         throw;
     }
+    stamp_ = stamp;
     saved_ = now;
     savedSettings_ = settings_;
 }

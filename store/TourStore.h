@@ -123,6 +123,7 @@ private:
     std::uint64_t device_ = 0, inode_ = 0;
     std::map<std::string, sqlite3_stmt*> kept_;
     std::string notice_;
+    std::string stamp_;  // the file's stamp after the last commit
 };
 
 }  // namespace TourStore

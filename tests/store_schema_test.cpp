@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         Crafted{"ExtraIndex", "CREATE INDEX by_name ON players (name);", "таблицы файла не те"},
         Crafted{"ExtraTable", "CREATE TABLE extra (x);", "таблицы файла не те"},
         Crafted{"IdentityMissing", "DROP TABLE identity;", "таблицы файла не те"},
-        Crafted{"IdentityShort", "UPDATE identity SET token = x'01';", "запись о самом файле"},
+        Crafted{"IdentityShort", "UPDATE identity SET stamp = x'01';", "запись о самом файле"},
         Crafted{"PlayerWithoutTeamInAStartedTour",
                 "DELETE FROM lineups WHERE tour = 3 AND player = 5;", "игрок 5 без команды"},
         Crafted{"LastPlayerDroppedFromALaterTour",
@@ -87,8 +87,7 @@ TEST(StoreVersions, FileOfVersion1WithItsLogOpensWholeAndIsUpgraded) {
     RunSql(file,
            "DROP TABLE identity; PRAGMA user_version = 1; DELETE FROM marks WHERE team = 35 "
            "AND question = 9;");
-    RunSql(file, "INSERT INTO marks VALUES (35, 9); UPDATE tournament SET current_tour = 2;",
-           true);
+    RunSql(file, "INSERT INTO marks VALUES (35, 9); UPDATE tournament SET current_tour = 2;", true);
     ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
     {
         auto opened = TourFile::Open(file);
