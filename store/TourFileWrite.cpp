@@ -28,10 +28,10 @@ void TourFile::Commit() {
     if (const std::string wrong = Inconsistency(now); !wrong.empty())
         throw StoreError("Изменение не сохранено в файле турнира «" + Utf8Name(path_) +
                          "»: неверные данные: " + wrong + ".");
-    if (now == saved_ && settings_ == savedSettings_) return;
+    if (now == saved_ && settings_ == savedSettings_ && !rewriteNext_) return;
     CheckStillThere();
     try {
-        Write(now, false);
+        Write(now, rewriteNext_);
     } catch (const SqlFailure& failure) {
         Fail(failure.code);
     }
@@ -136,21 +136,40 @@ void TourFile::Write(const Tournament& now, bool whole) {
         Statement(Kept("COMMIT")).Run();
     } catch (const SqlFailure&) {
         // Whatever part was written goes. After a failed write or sync SQLite's own state of the
-        // file is not to be trusted: the file is opened anew, which plays the journal back
-        // should the rollback itself have failed, and the change can never come back.
+        // file is not to be trusted: see TakeBack.
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         CloseConnection();
-        try {
-            OpenConnection();
-            stamp_ = ReadIdentity(db_).stamp;
-        } catch (const SqlFailure&) {
-            CloseConnection();  // tried again by the next commit
-        }
+        if (!takingBack_) TakeBack();
         throw;
     }
     stamp_ = stamp;
+    rewriteNext_ = false;
     saved_ = now;
     savedSettings_ = settings_;
+}
+
+void TourFile::TakeBack() {
+    // Opening anew plays the journal back should the rollback itself have failed. A commit
+    // whose last flush failed (the one after the file was written and synced) may still be in
+    // the file: it is overwritten with the last saved state, so the change never comes back.
+    takingBack_ = true;
+    const auto pending = settings_;
+    try {
+        OpenConnection();
+        const Contents held = ReadChecked(db_);
+        stamp_ = held.stamp;
+        if (held.tournament != saved_ || held.settings != savedSettings_) {
+            rewriteNext_ = true;
+            settings_ = savedSettings_;
+            Write(saved_, true);
+        }
+    } catch (const SqlFailure&) {
+        CloseConnection();  // tried again by the next commit, which writes the file whole
+    } catch (const BadValue&) {
+        CloseConnection();
+    }
+    settings_ = pending;
+    takingBack_ = false;
 }
 
 }  // namespace TourStore

@@ -112,6 +112,8 @@ private:
     void CheckStillThere() const;
     // Throws the SQLite failure; the transaction is rolled back.
     void Write(const Tournament& now, bool whole);
+    // After a failed commit: the file opened anew and made to hold the last saved state again.
+    void TakeBack();
     [[noreturn]] void Fail(int code) const;
     // The statements of the commits, prepared once.
     sqlite3_stmt* Kept(const char* sql);
@@ -124,6 +126,8 @@ private:
     std::map<std::string, sqlite3_stmt*> kept_;
     std::string notice_;
     std::string stamp_;  // the file's stamp after the last commit
+    bool takingBack_ = false;
+    bool rewriteNext_ = false;  // the file may hold a change taken back: write it whole
 };
 
 }  // namespace TourStore
