@@ -1,5 +1,6 @@
 // The checks made on a file's bytes before SQLite opens it: its header, and the companions beside
 // it, which SQLite would otherwise apply to it whoever they belong to.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,20 @@ std::vector<Companion> JudgeCompanions(const std::filesystem::path& file,
                                        ? Companion::Kind::Own
                                        : Companion::Kind::Stranger});
     return companions;
+}
+
+bool HeldElsewhere(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // SQLite's lock bytes: the pending byte at 1 GiB, then the reserved one and the shared range.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 512;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& companion) {

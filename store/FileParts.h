@@ -72,6 +72,10 @@ struct Companion {
 // zero first byte) are not listed.
 std::vector<Companion> JudgeCompanions(const std::filesystem::path& file, const Identity& identity);
 
+// True when another process holds one of SQLite's locks on `file`: a program working on it,
+// whose journal must not be touched.
+bool HeldElsewhere(const std::filesystem::path& file);
+
 // Moves `companion` aside under a name of its own next to it; the new name, or empty when it
 // could not be moved.
 std::filesystem::path MoveAside(const std::filesystem::path& companion);

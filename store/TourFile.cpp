@@ -104,6 +104,8 @@ void TourFile::CloseConnection() {
 std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
     if (const std::string refusal = HeaderRefusal(file); !refusal.empty())
         throw StoreError(OpenRefusal(file, refusal));
+    // Whatever lies beside a file another program works on is that program's.
+    if (HeldElsewhere(file)) throw StoreError(OpenRefusal(file, Cause(SQLITE_BUSY)));
     std::unique_ptr<TourFile> opened(new TourFile(file));
     Contents contents;
     try {
@@ -217,6 +219,7 @@ void TourFile::CopyTo(const std::filesystem::path& target) const {
     std::error_code error;
     if (std::filesystem::equivalent(target, path_, error)) throw refuse("это сам файл турнира");
     if (!db_) throw refuse(Cause(SQLITE_CANTOPEN));
+    if (HeldElsewhere(target)) throw refuse(Cause(SQLITE_BUSY));
     std::filesystem::path temporary = target;
     temporary += ".new-" + std::to_string(::getpid());
     std::filesystem::remove(temporary, error);

@@ -114,6 +114,39 @@ TEST_F(Companions, CopyReplacesTheTargetsCompanionsAndHasAnIdentityOfItsOwn) {
     EXPECT_NE(copy->Notice().find("-journal"), std::string::npos);
 }
 
+// A journal beside a file that another program holds is that program's, whatever it looks like:
+// neither opening the file nor copying onto it touches it.
+TEST_F(Companions, JournalOfAFileHeldByAnotherProgramIsLeftAlone) {
+    DieInTheMiddleOfAChange(B());
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto held = TourFile::Open(A());
+        char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) != 1) ::_exit(2);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    std::filesystem::copy_file(B().string() + "-journal", A().string() + "-journal",
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto before = FolderBytes(dir / "a");
+    try {
+        TourFile::Open(A());
+        ADD_FAILURE() << "opened a file another program holds";
+    } catch (const TourStore::StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("другой запущенной программе"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_THROW(TourFile::Open(B())->CopyTo(A()), TourStore::StoreError);
+    EXPECT_EQ(FolderBytes(dir / "a"), before);
+    ASSERT_EQ(::write(done[1], &byte, 1), 1);
+    ::waitpid(child, nullptr, 0);
+}
+
 TEST_F(Companions, CleanCloseLeavesOnlyTheFile) {
     {
         auto file = TourFile::Open(A());
