@@ -63,7 +63,8 @@ std::vector<Companion> Trial(const std::filesystem::path& file) {
         if (companion.kind != Companion::Kind::Own) continue;
         std::filesystem::path target = copy;
         target += companion.path.string().substr(file.string().size());
-        std::filesystem::copy_file(companion.path, target);
+        std::filesystem::copy_file(companion.path, target,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     Database trial{OpenDatabase(copy, SQLITE_OPEN_READWRITE)};
     ReadChecked(trial.db);
