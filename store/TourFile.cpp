@@ -139,7 +139,8 @@ std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
     } catch (const BadValue& bad) {
         throw StoreError(OpenRefusal(file, "неверные данные: " + bad.what));
     } catch (const std::filesystem::filesystem_error& error) {
-        throw StoreError(OpenRefusal(file, error.code().message()));
+        throw StoreError(OpenRefusal(
+            file, "«" + Utf8Name(error.path1().filename()) + "» не читается или не копируется"));
     }
     opened->saved_ = contents.tournament;
     opened->stamp_ = contents.stamp;
