@@ -98,7 +98,8 @@ std::vector<Companion> JudgeCompanions(const std::filesystem::path& file,
     const std::filesystem::path journal = WithSuffix(file, "-journal");
     std::error_code error;
     if (std::filesystem::exists(journal, error) && !std::ifstream(journal, std::ios::binary))
-        throw BadValue{"журнал «" + Utf8Name(journal.filename()) + "» рядом с файлом не читается"};
+        throw UnreadableCompanion{"журнал «" + Utf8Name(journal.filename()) +
+                                  "» рядом с файлом не читается"};
     if (const auto kind = JudgeJournal(ReadAll(journal), identity))
         companions.push_back({journal, *kind});
     // A log only files of version 1 kept; SQLite applies any log beside any file.

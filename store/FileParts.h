@@ -57,6 +57,11 @@ std::string HeaderRefusal(const std::filesystem::path& file);
 // version 1 did.
 bool KeptInLog(const std::filesystem::path& file);
 
+// A companion that cannot be read, so cannot be judged: the file is refused. what names it.
+struct UnreadableCompanion {
+    std::string what;
+};
+
 // A companion SQLite would apply to the file on opening it.
 struct Companion {
     enum class Kind : std::uint8_t { Own, Stranger };

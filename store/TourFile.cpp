@@ -138,6 +138,8 @@ std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
         throw StoreError(OpenRefusal(file, Cause(code)));
     } catch (const BadValue& bad) {
         throw StoreError(OpenRefusal(file, "неверные данные: " + bad.what));
+    } catch (const UnreadableCompanion& unreadable) {
+        throw StoreError(OpenRefusal(file, unreadable.what));
     } catch (const std::filesystem::filesystem_error& error) {
         throw StoreError(OpenRefusal(
             file, "«" + Utf8Name(error.path1().filename()) + "» не читается или не копируется"));
