@@ -50,11 +50,15 @@ plans: configure
 	cmake --build build --target plan_table
 	./build/bench/plan_table
 
-# The core and tournament file tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core and tournament file tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the kill test (a game played through the windows, killed a hundred times) under them too.
 sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVAR_BUILD_UI=OFF -DZELVAR_SANITIZE=ON
 	cmake --build build-sanitize
 	cd build-sanitize && ctest --output-on-failure
+	cmake -S . -B build-sanitize-ui -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVAR_SANITIZE=ON
+	cmake --build build-sanitize-ui --target kill_test
+	cd build-sanitize-ui && ctest --output-on-failure -R '^kill_test$$'
 
 # The player file loader and the tournament file reader under libFuzzer, FUZZ_SECONDS seconds each,
 # from the seeds in fuzz/; the edges of the core the player file run covered are printed at the end.
@@ -73,4 +77,4 @@ format:
 	clang-format -i core/*.h core/*.cpp store/*.h store/*.cpp ui/*/*.h ui/*/*.cpp app/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-package
+	rm -rf build build-sanitize build-sanitize-ui build-fuzz build-package

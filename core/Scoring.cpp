@@ -1,4 +1,7 @@
 // Scoring and ranking: answer marks, question values, team and player totals, the standings.
+#include <algorithm>
+#include <array>
+#include <numeric>
 #include <utility>
 
 #include "Internal.h"
@@ -50,21 +53,15 @@ void SumRatings() {
 }
 
 void RankPlayers() {
-    // Sum, then R, in one 32-bit key: R never reaches Nteam * Nques.
-    const std::uint32_t m = static_cast<std::uint32_t>(Nteam) * Nques;
-    auto key = [m](int j) { return Players[j].Sum * m + Players[j].R; };
-    for (int p = 1; p <= Nplayers; ++p) {
-        std::uint32_t best = 0;
-        int holder = 0, selected = 0;
-        for (int j = 1; j <= Nplayers; ++j) {
-            if (Players[j].Place == p) holder = j;
-            if (key(j) > best && Players[j].Place >= p) {
-                best = key(j);
-                selected = j;
-            }
-        }
-        if (selected != 0 && holder != 0) std::swap(Players[holder].Place, Players[selected].Place);
-    }
+    // By Sum, then R, then player number: the places follow from the figures alone, never from
+    // the places before, so a tournament read back from its file ranks as it did while playing.
+    std::array<std::uint8_t, MaxPlayers> order{};
+    std::iota(order.begin(), order.begin() + Nplayers, std::uint8_t{1});
+    std::stable_sort(order.begin(), order.begin() + Nplayers, [](int a, int b) {
+        return Players[a].Sum != Players[b].Sum ? Players[a].Sum > Players[b].Sum
+                                                : Players[a].R > Players[b].R;
+    });
+    for (int p = 1; p <= Nplayers; ++p) Players[order[p - 1]].Place = static_cast<std::uint8_t>(p);
 }
 
 namespace detail {

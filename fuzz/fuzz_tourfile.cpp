@@ -1,11 +1,14 @@
 // Arbitrary bytes as a tournament file, opened and loaded: nothing may crash, a refused file must
-// leave the core's tables alone, and what is loaded must be a tournament the program could make.
+// leave the core's tables alone and its own bytes as they were, and what is loaded must be a
+// tournament the program could make, ranked as its marks give.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "TourStore.h"
@@ -20,7 +23,7 @@ const std::string& InputFile() {
 }
 
 void RemoveInput() {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", "-journal.чужой", "-wal.чужой"})
         std::remove((InputFile() + suffix).c_str());
 }
 
@@ -49,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               TourData::ToursBuilt <= TourData::Ntour);
     } catch (const TourStore::StoreError&) {
         Check(TourStore::FromCore() == before);
+        std::ifstream in(InputFile(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        Check(bytes == std::string(reinterpret_cast<const char*>(data), size));
     }
     RemoveInput();
     return 0;

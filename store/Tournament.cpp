@@ -1,5 +1,7 @@
 // The tournament's inputs taken from the core's tables and put back into them, and the check that
 // a tournament read from a file is one the program could have made.
+#include <algorithm>
+#include <numeric>
 #include <string>
 
 #include "TourStore.h"
@@ -25,7 +27,45 @@ Tournament FromCore() {
     for (int team = 1; team <= MaxTeams; ++team) {
         for (int q = 1; q <= MaxQuestions; ++q) t.Answer[team][q] = Answer[team][q] == 1 ? 1 : 0;
     }
+    // The places the window showed last may lag behind the marks: these are the ones the marks
+    // give, the same a restarted program computes from the file.
+    RankByMarks(t);
     return t;
+}
+
+void RankByMarks(Tournament& t) {
+    const int n = static_cast<int>(t.Players.size());
+    std::vector<int> sum(n + 1, 0), rating(n + 1, 0);
+    if (t.ToursBuilt > 0 && t.Nqint > 0) {
+        const int tours = t.Nques / t.Nqint, longTours = t.Nques % t.Nqint;
+        int first = 1;  // the tour's first question
+        for (int tour = 1; tour <= t.ToursBuilt && tour <= MaxTours; ++tour) {
+            const int length = tour > tours - longTours ? t.Nqint + 1 : t.Nqint;
+            std::array<int, MaxTeams + 1> answered{}, points{};
+            for (int q = first; q < first + length && q <= MaxQuestions; ++q) {
+                int value = t.Nteam;  // the teams that missed it
+                for (int team = 1; team <= MaxTeams; ++team) value -= t.Answer[team][q];
+                for (int team = 1; team <= MaxTeams; ++team) {
+                    answered[team] += t.Answer[team][q];
+                    points[team] += t.Answer[team][q] * value;
+                }
+            }
+            for (int i = 1; i <= n; ++i) {
+                const int team = t.Distr[tour][i];
+                if (team == 0 || team > MaxTeams) continue;
+                sum[i] += answered[team];
+                rating[i] += points[team];
+            }
+            first += length;
+        }
+    }
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return sum[a] != sum[b] ? sum[a] > sum[b] : rating[a] > rating[b];
+    });
+    for (int place = 1; place <= n; ++place)
+        t.Players[order[place - 1] - 1].Place = static_cast<std::uint8_t>(place);
 }
 
 void ToCore(const Tournament& t) {
@@ -110,6 +150,28 @@ std::string Inconsistency(const Tournament& t) {
         if (outside(player.Place, 1, n) || placeTaken[player.Place])
             return "место игрока " + std::to_string(i) + " в таблице неверно";
         placeTaken[player.Place] = true;
+    }
+
+    // Once drawn, a player has a team in every tour after: the players with a team in a tour
+    // are the first ones registered, and a started tour has at least one.
+    if (t.ToursBuilt > 0 && n > t.Nteam * t.Ninte)
+        return "игроков " + std::to_string(n) + ", больше, чем мест в командах (" +
+               std::to_string(t.Nteam * t.Ninte) + ")";
+    int seated = 0;  // players with a team in the tour before
+    for (int tour = 1; tour <= t.ToursBuilt; ++tour) {
+        int last = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (t.Distr[tour][i] == 0) continue;
+            if (last != i - 1)
+                return "игрок " + std::to_string(last + 1) + " без команды в туре " +
+                       std::to_string(tour) + ", а игрок " + std::to_string(i) + " в команде";
+            last = i;
+        }
+        if (last == 0) return "нет составов тура " + std::to_string(tour);
+        if (last < seated)
+            return "игрок " + std::to_string(last + 1) + " без команды в туре " +
+                   std::to_string(tour) + ", хотя играл в туре " + std::to_string(tour - 1);
+        seated = last;
     }
 
     for (int tour = 1; tour <= MaxTours; ++tour) {

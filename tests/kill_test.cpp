@@ -151,7 +151,7 @@ void KillTest::killedAtRandomMomentsLosesNothing() {
             ++games;
             if (!kill) break;
             QVERIFY(QFile::remove(file));  // the next game from the start
-            QFile::remove(file + "-wal");
+            QFile::remove(file + "-journal");
             next = 0;
             continue;
         }

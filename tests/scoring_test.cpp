@@ -113,8 +113,9 @@ struct RankCase {
 
 TEST(Scoring, RankPlayers) {
     const RankCase cases[] = {
-        {"positive key before zero keys", 3, 48, {{0, 0, 1}, {0, 0, 2}, {1, 2, 3}}, {3, 2, 1}},
-        {"zero keys keep their places", 3, 48, {{0, 0, 2}, {0, 0, 1}}, {2, 1}},
+        {"positive key before zero keys", 3, 48, {{0, 0, 1}, {0, 0, 2}, {1, 2, 3}}, {2, 3, 1}},
+        // The places before never count: a restarted program ranks as the running one.
+        {"zero keys by number, whatever their places", 3, 48, {{0, 0, 2}, {0, 0, 1}}, {1, 2}},
         {"Sum first, then R", 3, 48, {{2, 1, 1}, {3, 0, 2}, {2, 5, 3}}, {3, 1, 2}},
         {"equal keys: lower number higher", 3, 48, {{2, 4, 3}, {2, 4, 2}, {2, 4, 1}}, {1, 2, 3}},
         {"R alone ranks when no Sum", 3, 48, {{0, 0, 1}, {0, 3, 2}}, {2, 1}},
@@ -152,7 +153,7 @@ TEST(Scoring, RankingKeepsPlacesAPermutation) {
         for (int j = 1; j <= 72; ++j) {
             const int ki = Players[i].Sum * 576 + Players[i].R,
                       kj = Players[j].Sum * 576 + Players[j].R;
-            if (ki > kj && kj > 0) {
+            if (ki > kj || (ki == kj && i < j)) {
                 EXPECT_LT(Players[i].Place, Players[j].Place) << i << " vs " << j;
             }
         }

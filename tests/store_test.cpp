@@ -73,6 +73,7 @@ void Refigure() {
     }
     SumAnswers();
     SumRatings();
+    RankPlayers();
 }
 
 // Runs raw SQL on a closed tournament file, as another program or a damaged disk could.
@@ -117,7 +118,7 @@ TEST_F(StoreTest, CommitsKeepEveryKindOfChange) {
         [] { Nteam = 2, CalcDummies(); },
         [] { Ninte = 4, CalcDummies(); },
         [] {
-            for (int i = 1; i <= 8; ++i) RegisterPlayer("Игрок " + std::to_string(i), i);
+            for (int i = 1; i <= 7; ++i) RegisterPlayer("Игрок " + std::to_string(i), i);
             CalcDummies();
         },
         [] { UpdatePlayer(3, "Петров", 40); },
@@ -151,17 +152,24 @@ TEST_F(StoreTest, CommitsKeepEveryKindOfChange) {
 TEST_F(StoreTest, AToggleWritesOnlyItsMark) {
     PlayLargestTournament(3);
     auto file = TourFile::Create(File());
-    const auto wal = std::filesystem::path(File().string() + "-wal");
-    // The first commit starts the journal; measure the ones after it.
-    ToggleAnswer(1, 26, 1);
-    file->Commit();
-    const auto before = std::filesystem::file_size(wal);
-    ToggleAnswer(1, 26, 1);
-    file->Commit();
-    const auto pageAndFrameHeader = 4096 + 24;
-    EXPECT_LE(std::filesystem::file_size(wal) - before, 2u * pageAndFrameHeader);
+    // The journal keeps the pages a commit changes: the file's identity, the mark's page and
+    // perhaps a neighbour or the first page.
+    const auto journal = std::filesystem::path(File().string() + "-journal");
+    const auto headerAndThreePages = 4096 + 3 * (4 + 4096 + 4);
+    for (int i = 0; i < 2; ++i) {
+        ToggleAnswer(1, 26, 1);
+        const std::string before = ReadBytes(File());
+        file->Commit();
+        const std::string after = ReadBytes(File());
+        int changed = 0;
+        for (std::size_t at = 0; at < after.size(); at += 4096)
+            changed += after.compare(at, 4096, before, at, 4096) != 0;
+        EXPECT_LE(changed, 3);
+        EXPECT_LE(std::filesystem::file_size(journal), headerAndThreePages);
+    }
+    const std::string before = ReadBytes(File());
     file->Commit();  // nothing changed: nothing written
-    EXPECT_LE(std::filesystem::file_size(wal) - before, 2u * pageAndFrameHeader);
+    EXPECT_EQ(ReadBytes(File()), before);
 }
 
 struct Refusal {
@@ -206,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Tamper(f, "CREATE TABLE notes (text); INSERT INTO notes VALUES ('x');");
                 },
                 "другой программы"},
-        Refusal{"NewerVersion", [](auto& f) { Tamper(f, "PRAGMA user_version = 2;"); },
+        Refusal{"NewerVersion", [](auto& f) { Tamper(f, "PRAGMA user_version = 3;"); },
                 "более новой версией"},
         Refusal{"Truncated",
                 [](auto& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); },
@@ -218,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteBytes(f, bytes);
                 },
                 "повреждён"},
-        Refusal{"TableMissing", [](auto& f) { Tamper(f, "DROP TABLE marks;"); }, "повреждён"},
+        Refusal{"TableMissing", [](auto& f) { Tamper(f, "DROP TABLE marks;"); }, "таблицы"},
         Refusal{"Team99",
                 [](auto& f) { Tamper(f, "UPDATE lineups SET team = 99 WHERE player = 7;"); },
                 "номер команды вне 1..35"},
@@ -239,8 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NameWithALineBreak",
                 [](auto& f) { Tamper(f, "UPDATE players SET name = x'410a42' WHERE number = 3;"); },
                 "недопустимые знаки"},
-        Refusal{"PlacesNotAPermutation",
-                [](auto& f) { Tamper(f, "UPDATE players SET place = 1;"); }, "место игрока"},
         Refusal{"PlayersWithAGap",
                 [](auto& f) { Tamper(f, "DELETE FROM players WHERE number = 9;"); }, "не подряд"},
         Refusal{"MarkOfATourNotStarted",
@@ -251,8 +257,11 @@ INSTANTIATE_TEST_SUITE_P(
                            "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
                            "replace(sql, ') STRICT', ')') WHERE name = 'tournament';");
                     Tamper(f, "UPDATE tournament SET teams = 'много';");
+                    Tamper(f,
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = sql || "
+                           "' STRICT' WHERE name = 'tournament';");
                 },
-                "число команд"},
+                "повреждён"},
         Refusal{"MoreToursThanTheParameters",
                 [](auto& f) { Tamper(f, "UPDATE tournament SET tours_built = 27;"); },
                 "число начатых туров"},
