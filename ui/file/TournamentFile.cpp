@@ -207,6 +207,9 @@ bool TTournamentFile::Adopt(std::unique_ptr<TourStore::TourFile> file) {
     ShowName();
     window_->statusBar()->showMessage(
         QStringLiteral("Турнир сохраняется в файле %1").arg(QDir::toNativeSeparators(FileName())));
+    // A journal of another file was found beside this one and set aside: the operator must know
+    // where it went, and that the tournament shown is the file's own.
+    if (!file_->Notice().empty()) ShowError(QString::fromStdString(file_->Notice()));
     return true;
 }
 
