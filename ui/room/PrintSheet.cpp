@@ -91,9 +91,9 @@ int DrawSheetHeading(QPainter& painter, const QRect& page, const QString& title,
     const QString full =
         pages > 1 ? QStringLiteral("%1 — стр. %2 из %3").arg(title).arg(pageIndex + 1).arg(pages)
                   : title;
-    painter.drawText(header.adjusted(0, 0, -dateWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(full, Qt::ElideMiddle,
-                                                      header.width() - dateWidth));
+    painter.drawText(
+        header.adjusted(0, 0, -dateWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(full, Qt::ElideMiddle, header.width() - dateWidth));
     const int ruleY = header.bottom() + Pixels(device, 4);
     painter.setPen(QPen(Qt::black, std::max(1, Pixels(device, 0.7))));
     painter.drawLine(page.left(), ruleY, page.right(), ruleY);

@@ -90,8 +90,7 @@ TStandingsSheet LayOut(const QPaintDevice& device, const QList<TStandingRow>& ro
 }
 
 TStandingsSheet LayOutStandings(const QPaintDevice& device, const QList<TStandingRow>& rows) {
-    const int fewest =
-        LayOut(device, rows, TourData::ToursBuilt, MinPrintPoints).Pages.size();
+    const int fewest = LayOut(device, rows, TourData::ToursBuilt, MinPrintPoints).Pages.size();
     for (double points = MaxStandingsPoints; points > MinPrintPoints; points -= PointStep) {
         TStandingsSheet sheet = LayOut(device, rows, TourData::ToursBuilt, points);
         if (sheet.Pages.size() <= fewest) return sheet;

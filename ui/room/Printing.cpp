@@ -135,8 +135,8 @@ TNamesSheet LayOutNames(const QPagedPaintDevice& device, const QList<TNameTeam>&
     int column = 0, y = 0;
     for (int index = 0; index < entries.size(); ++index) {
         sheet.Lines << WrapText(names, entries[index].Name, sheet.NameWidth);
-        const int height = std::max<int>(sheet.Lines.last().size() * names.height(),
-                                         numbers.height() * 9 / 10);
+        const int height =
+            std::max<int>(sheet.Lines.last().size() * names.height(), numbers.height() * 9 / 10);
         sheet.Heights << height;
         if (y > 0 && y + height > area.height()) {
             y = 0;
@@ -218,9 +218,9 @@ bool PaintNames(QPagedPaintDevice& device, int tour) {
             painter.setPen(Qt::black);
             painter.setFont(nameFont);
             for (int k = 0; k < lines.size(); ++k)
-                painter.drawText(QRect(x, lineTop + k * names.height(), sheet.NameWidth,
-                                       names.height()),
-                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[k]);
+                painter.drawText(
+                    QRect(x, lineTop + k * names.height(), sheet.NameWidth, names.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[k]);
             const int numberX = x + sheet.NameWidth + sheet.Gap;
             const int baseline = lineTop + (lines.size() - 1) * names.height() + names.ascent();
             const int lineEnd = x + names.horizontalAdvance(lines.last()) + sheet.Gap / 2;
@@ -247,4 +247,3 @@ bool PrintNamesToPdf(int tour, const QString& fileName) {
     return PrintToPdf(fileName, SetUpNamesPage,
                       [tour](QPagedPaintDevice& device) { return PaintNames(device, tour); });
 }
-

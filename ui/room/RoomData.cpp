@@ -32,8 +32,12 @@ QList<TStandingRow> CurrentStandings() {
     QList<TStandingRow> rows;
     for (int i = 1; i <= Nplayers; ++i) {
         const TPlayer& player = Players[i];
-        TStandingRow row{player.Place, QString::fromStdString(PlaceText(shared[i])),
-                         QString::fromStdString(player.Name), player.Sum, player.R, {}};
+        TStandingRow row{player.Place,
+                         QString::fromStdString(PlaceText(shared[i])),
+                         QString::fromStdString(player.Name),
+                         player.Sum,
+                         player.R,
+                         {}};
         for (int t = 1; t <= ToursBuilt; ++t) {
             const int team = Distr[t][i];
             row.TourAnswers.append(team != 0 ? TourS[team][t] : 0);
@@ -52,7 +56,8 @@ QList<TNameTeam> TourNamesInOrder(int tour) {
     if (tour < 1 || tour > ToursBuilt) return names;
     for (int i = 1; i <= Nplayers; ++i) {
         const int team = Distr[tour][i];
-        if (team >= 1 && team <= Nteam) names.append({QString::fromStdString(Players[i].Name), team});
+        if (team >= 1 && team <= Nteam)
+            names.append({QString::fromStdString(Players[i].Name), team});
     }
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
