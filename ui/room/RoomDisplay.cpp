@@ -166,6 +166,7 @@ void TRoomDisplay::SizeAddressCorner() {
         AddressPicture->setPixmap(QPixmap::fromImage(
             addressPicture.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation)));
     }
+    layout()->activate();
 }
 
 void TRoomDisplay::ToggleFullScreen() {

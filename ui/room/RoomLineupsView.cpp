@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -50,7 +51,19 @@ void TRoomLineupsView::NextPage() {
 
 void TRoomLineupsView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    Arrange();
+    if (!building) {
+        Arrange();
+    } else if (!rearrange) {
+        // Resized by the layout of the blocks being built: once that is done.
+        rearrange = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                rearrange = false;
+                Arrange();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TRoomLineupsView::showEvent(QShowEvent* event) {
@@ -81,6 +94,8 @@ void TRoomLineupsView::Arrange() {
     titleFont.setBold(true);
     Title->setFont(titleFont);
     PageLabel->setFont(RoomFont(RoomReadablePixels(size())));
+    PageLabel->setMinimumWidth(
+        QFontMetrics(PageLabel->font()).horizontalAdvance("команды 88–88 из 88"));
     const int titleHeight = QFontMetrics(titleFont).height();
     Title->setFixedHeight(titleHeight);
     const int spacing = titleHeight / 3;
@@ -110,6 +125,7 @@ void TRoomLineupsView::Arrange() {
 }
 
 void TRoomLineupsView::Build() {
+    const QScopedValueRollback<bool> guard(building, true);
     Title->setText(tour >= 1 ? QStringLiteral("Тур %1").arg(tour)
                              : QStringLiteral("Составы появятся после жеребьёвки"));
     delete blocks;

@@ -43,6 +43,7 @@ private:
     void RunTimer();
 
     int tour = 0, seats = 0;
+    bool building = false, rearrange = false;
     QList<TTeamLineup> teams;
     QList<QList<TTeamLineup>> groups;
     int page = 0, interval = 10'000;

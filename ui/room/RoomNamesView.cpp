@@ -88,6 +88,7 @@ void TRoomNamesView::Arrange() {
     titleFont.setBold(true);
     Title->setFont(titleFont);
     PageLabel->setFont(RoomFont(readable));
+    PageLabel->setMinimumWidth(QFontMetrics(PageLabel->font()).horizontalAdvance("888–888 из 888"));
     const int titleHeight = QFontMetrics(titleFont).height();
     Title->setFixedHeight(titleHeight);
     const int spacing = titleHeight / 3;

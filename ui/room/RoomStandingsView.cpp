@@ -96,6 +96,7 @@ void TRoomStandingsView::Arrange() {
     titleFont.setBold(true);
     Title->setFont(titleFont);
     PageLabel->setFont(RoomFont(readable));
+    PageLabel->setMinimumWidth(QFontMetrics(PageLabel->font()).horizontalAdvance("888–888 из 888"));
     const int titleHeight = QFontMetrics(titleFont).height();
     Title->setFixedHeight(titleHeight);
     const int spacing = titleHeight / 3;
@@ -118,7 +119,7 @@ void TRoomStandingsView::Arrange() {
         sumWidth = std::max(bold.horizontalAdvance("Sum"), metrics.horizontalAdvance("888"));
         ratingWidth = std::max(bold.horizontalAdvance("R"), metrics.horizontalAdvance("88888"));
         innerGap = pixels * 2 / 3;
-        blockGap = pixels * 2;
+        blockGap = pixels * 3 / 2;
         widest = bold.horizontalAdvance("Игрок");
         for (const TStandingRow& row : rows)
             widest = std::max(widest, metrics.horizontalAdvance(row.Name));
@@ -128,7 +129,7 @@ void TRoomStandingsView::Arrange() {
             break;
     }
     const QFontMetrics metrics(font);
-    const int rowHeight = metrics.height() + pixels / 6;
+    const int rowHeight = metrics.height() + pixels / 10;
     const int numbers = placeWidth + sumWidth + ratingWidth + 3 * innerGap;
     rowsPerBlock = std::max(height / rowHeight - 1, 1);  // the header takes a row
     blockCount = std::clamp((width + blockGap) / (numbers + widest + blockGap), 1, MaxBlocks);

@@ -18,8 +18,9 @@ public:
 
     void ShowStandings(const QList<TStandingRow>& rows, int toursPlayed);
     void SetPageInterval(int milliseconds);
-    int PageInterval() const { return interval; }  // as set; shorter when a round would be long
-    void NextPage();                               // after the last page the first one again
+    int PageInterval() const { return interval; }
+    int TurnInterval() const { return pageTimer.interval(); }  // shorter when a round is long
+    void NextPage();  // after the last page the first one again
 
     int Page() const { return page; }  // from 0
     int PageCount() const;

@@ -19,7 +19,8 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 }  // namespace
 
 QFont RoomFont(int pixels) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // Condensed: a long name in large type still leaves room for a second column.
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setStyleHint(QFont::SansSerif);
     if (pixels > 0) font.setPixelSize(pixels);
     return font;

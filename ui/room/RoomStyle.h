@@ -9,7 +9,7 @@ class QWidget;
 
 constexpr int RoomMinPixels = 12, RoomMaxPixels = 160;
 
-// DejaVu Sans at `pixels` (when positive).
+// DejaVu Sans Condensed at `pixels` (when positive).
 QFont RoomFont(int pixels);
 // The smallest type read from the back of a room: capitals 28 px tall on a 1080-line screen,
 // in proportion on others.
