@@ -20,6 +20,7 @@
 #include "RoomData.h"
 #include "RoomDisplay.h"
 #include "RoomLineupsView.h"
+#include "RoomNamesView.h"
 #include "RoomStandingsView.h"
 #include "RoomStyle.h"
 #include "TourData.h"
@@ -370,6 +371,93 @@ private slots:
         display->SetPageInterval(20);
         QTRY_COMPARE(view->Page(), 1);
         QTRY_COMPARE(view->Page(), 2 % pages);
+    }
+
+    // The list by name: every player once, in order, with his team, in readable type.
+    void namesViewFindsEveryPlayer() {
+        const QStringList real = RealNames();
+        SetUpTournament(35, 6, 210, [&](int i) { return real[i - 1]; });
+        StartTour();
+        TRoomDisplay* display = OpenDisplay(Form1->AcShowRoom, QSize(1920, 1080));
+        QVERIFY(display);
+        display->ShowView(TRoomDisplay::TView::Names);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        TRoomNamesView* view = display->NamesView;
+        QCOMPARE(view->Title->text(), QString("Тур 1: игроки по алфавиту"));
+        QVERIFY(view->PageCount() > 1);
+        QVERIFY(view->PageCount() * view->TurnInterval() <= 60'000);
+        QStringList seen;
+        for (int p = 0; p < view->PageCount(); ++p) {
+            const QList<QLabel*> names = view->NameLabels(), teams = view->TeamLabels();
+            for (int k = 0; k < names.size(); ++k) {
+                if (names[k]->text().isEmpty()) continue;
+                const int player = static_cast<int>(real.indexOf(names[k]->text())) + 1;
+                QVERIFY2(player >= 1, qPrintable(names[k]->text()));
+                QCOMPARE(teams[k]->text().toInt(), int(Distr[1][player]));
+                seen << names[k]->text();
+            }
+            QList<QLabel*> texts = names + teams;
+            texts << view->Title << view->PageLabel;
+            CheckWholeAndLarge(display, texts, 0, 28);
+            view->NextPage();
+        }
+        QStringList expected;
+        for (const TNameTeam& entry : TourNamesInOrder(1)) expected << entry.Name;
+        QCOMPARE(seen, expected);
+    }
+
+    // Names are text, never markup: the display draws them letter for letter.
+    void markupNamesShowLiterally() {
+        const QStringList hostile = {"<font size=7 color=red>ДИСКВАЛИФИЦИРОВАН</font>",
+                                     "<img src=/usr/share/x.png>", "<b>Жирный</b> &amp; Ко"};
+        SetUpTournament(6, 6, 36, [&](int i) {
+            return i <= hostile.size() ? hostile[i - 1] : QStringLiteral("Игрок %1").arg(i);
+        });
+        StartTour();
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomLineups, QSize(1280, 720));
+        QVERIFY(display);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        for (const auto view : {TRoomDisplay::TView::Lineups, TRoomDisplay::TView::Standings,
+                                TRoomDisplay::TView::Names}) {
+            display->ShowView(view);
+            // Every page of the view: the line-ups may show their teams in groups.
+            const int pages =
+                view == TRoomDisplay::TView::Lineups
+                    ? display->LineupsView->PageCount()
+                    : (view == TRoomDisplay::TView::Names ? display->NamesView->PageCount()
+                                                          : display->StandingsView->PageCount());
+            int found = 0;
+            for (int p = 0; p < pages; ++p) {
+                if (p > 0) {
+                    if (view == TRoomDisplay::TView::Lineups) display->LineupsView->NextPage();
+                    if (view == TRoomDisplay::TView::Names) display->NamesView->NextPage();
+                    if (view == TRoomDisplay::TView::Standings) display->StandingsView->NextPage();
+                }
+                for (QLabel* label : display->findChildren<QLabel*>()) {
+                    if (!label->isVisible() || !hostile.contains(label->text())) continue;
+                    ++found;
+                    QCOMPARE(label->textFormat(), Qt::PlainText);
+                    // Measured as the letters of the text, not as what markup would make of it.
+                    QLabel plain;
+                    plain.setTextFormat(Qt::PlainText);
+                    plain.setText(label->text());
+                    plain.setFont(label->font());
+                    QCOMPARE(label->sizeHint().width(), plain.sizeHint().width());
+                    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) >
+                            QFontMetrics(label->font()).horizontalAdvance("ДИСКВАЛИФИЦИРОВАН"));
+                }
+            }
+            QVERIFY2(found == hostile.size(), qPrintable(QString::number(int(view))));
+            // No red type anywhere on the display.
+            const QImage shot = display->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int red = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+                }
+            QCOMPARE(red, 0);
+        }
     }
 
     void fullScreenWithF11LeftWithEscape() {

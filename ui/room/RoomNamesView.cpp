@@ -106,7 +106,7 @@ void TRoomNamesView::Arrange() {
         for (const TNameTeam& entry : entries)
             widest = std::max(widest, names.horizontalAdvance(entry.Name));
         widest += std::max(2, pixels / 8);
-        rowHeight = std::max(names.height(), numbers.height() * 9 / 10);
+        rowHeight = std::max(names.height(), numbers.height());
         perColumn = std::max(height / rowHeight, 1);
         const int gap = pixels * 2;
         across = std::clamp((width + gap) / (widest + pixels + numberWidth + gap), 1, 6);

@@ -18,6 +18,7 @@ public:
 
     void ShowNames(int tour, const QList<TNameTeam>& entries);
     void SetPageInterval(int milliseconds);
+    int TurnInterval() const { return pageTimer.interval(); }  // shorter when a round is long
     void NextPage();  // after the last page the first one again
     int Page() const { return page; }
     int PageCount() const;
