@@ -637,6 +637,11 @@ private slots:
         QCOMPARE(hitTeams, QStringList{QString::number(Distr[2][player])});
         QVERIFY(found.contains("<li data-name=\"фёдорова\" class=\"hit\">Фёдорова</li>") ||
                 found.contains("<li data-name=\"федорова\" class=\"hit\">Фёдорова</li>"));
+        // Her team's number beside her name, in large type.
+        QVERIFY2(found.contains(QStringLiteral("<span class=\"who\">Фёдорова, команда</span>"
+                                               "<span class=\"number\">%1</span>")
+                                    .arg(Distr[2][player])),
+                 qPrintable(found));
 
         const QString standings = Browse("/standings#" + QUrl::toPercentEncoding("Фёдор"));
         static const QRegularExpression hitRow(R"re(<tr [^>]*class="hit"[^>]*>(.*?)</tr>)re");
@@ -652,9 +657,13 @@ private slots:
         const QString folder = qEnvironmentVariable("ZELVAR_SCREENSHOTS");
         if (folder.isEmpty()) QSKIP("ZELVAR_SCREENSHOTS is not set");
         if (Browser().isEmpty()) QSKIP("no Chromium installed");
-        QFile list(TEST_DATA_DIR "/players22.txt");
+        // The 22 longest of 210 real names: where a narrow phone shows how names break.
+        QFile list(TEST_DATA_DIR "/players210_real.txt");
         QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QStringList names = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList names = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        names = names.mid(0, 22);
         StartTournament(names);
         for (int k = 1; k <= 4; ++k) {
             for (int j = 1; j <= 4; ++j)
@@ -670,9 +679,9 @@ private slots:
         const QString search =
             "#" + QUrl::toPercentEncoding(QString::fromStdString(Players[player].Name).left(4));
         const QString leader = CurrentStandings().at(2).Name;
-        Browse("/" + search, "web-phone.png", QSize(390, 844));
+        Browse("/" + search, "web-phone.png", QSize(360, 640));
         Browse("/standings#" + QUrl::toPercentEncoding(leader.left(4)), "web-phone-standings.png",
-               QSize(390, 844));
+               QSize(360, 640));
         Browse("/" + search, "web-desktop.png", QSize(1280, 800));
     }
 };
