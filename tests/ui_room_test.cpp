@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <set>
 
+#include "QrCode.h"
 #include "RoomData.h"
 #include "RoomDisplay.h"
 #include "RoomLineupsView.h"
@@ -93,7 +94,17 @@ void CheckWholeAndLarge(const QWidget* window, const QList<QLabel*>& labels, int
 // No text's rectangle meets the picture's.
 void CheckClearOf(const QWidget* window, const QWidget* picture, const QList<QLabel*>& labels) {
     const QRect code(picture->mapTo(window, QPoint(0, 0)), picture->size());
-    QVERIFY(window->rect().contains(code));
+    QVERIFY2(window->rect().contains(code), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(code.x())
+                                                           .arg(code.y())
+                                                           .arg(code.width())
+                                                           .arg(code.height())));
+    // The whole code shows, none of it cut by the layout.
+    if (const auto* label = qobject_cast<const QLabel*>(picture)) {
+        const QSize side = label->pixmap().deviceIndependentSize().toSize();
+        QVERIFY2(code.width() >= side.width() && code.height() >= side.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(code.width()).arg(code.height())));
+    }
     for (const QLabel* label : labels) {
         if (label->text().isEmpty() || label == picture) continue;
         const QRect rect(label->mapTo(window, QPoint(0, 0)), label->size());
@@ -458,6 +469,33 @@ private slots:
                 }
             QCOMPARE(red, 0);
         }
+    }
+
+    // Pictures of the display for the manual, 210 real names: written into $ZELVAR_SCREENSHOTS.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("ZELVAR_SCREENSHOTS");
+        if (folder.isEmpty()) QSKIP("ZELVAR_SCREENSHOTS is not set");
+        const QStringList real = RealNames();
+        SetUpTournament(35, 6, 210, [&](int i) { return real[i - 1]; });
+        StartTour();
+        for (int team = 1; team <= 35; team += 3) Mark(1, 1 + team % 4, team);
+        TRoomDisplay* display = OpenDisplay(Form1->ShowRoomLineups, QSize(1920, 1080));
+        QVERIFY(display);
+        QVERIFY(QTest::qWaitForWindowExposed(display));
+        auto save = [&](const QString& name) {
+            QVERIFY(display->grab().save(folder + "/" + name));
+        };
+        save("room-lineups-1920x1080.png");
+        display->resize(1280, 720);
+        QImage code = QrCodeImage("http://192.168.1.20:8080/");
+        display->ShowAddress("http://192.168.1.20:8080/", code);
+        save("room-lineups-1280x720.png");
+        display->ClearAddress();
+        display->resize(1920, 1080);
+        display->ShowView(TRoomDisplay::TView::Standings);
+        save("room-standings-1920x1080.png");
+        display->ShowView(TRoomDisplay::TView::Names);
+        save("room-names-1920x1080.png");
     }
 
     void fullScreenWithF11LeftWithEscape() {

@@ -165,8 +165,14 @@ void TRoomDisplay::SizeAddressCorner() {
         // Sharp edges: a QR code scaled smoothly blurs its modules.
         AddressPicture->setPixmap(QPixmap::fromImage(
             addressPicture.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation)));
+        // Its full size, whatever the layout would squeeze it to.
+        AddressPicture->setFixedSize(AddressPicture->pixmap().size());
     }
+    // Placed now, not at the next turn of the event loop: the views size themselves after it.
+    layout()->invalidate();
     layout()->activate();
+    AddressCorner->layout()->invalidate();
+    AddressCorner->layout()->activate();
 }
 
 void TRoomDisplay::ToggleFullScreen() {

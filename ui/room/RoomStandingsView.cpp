@@ -116,9 +116,14 @@ void TRoomStandingsView::Arrange() {
         placeWidth = bold.horizontalAdvance("Место");
         for (const TStandingRow& row : rows)
             placeWidth = std::max(placeWidth, metrics.horizontalAdvance(row.Places));
-        sumWidth = std::max(bold.horizontalAdvance("Sum"), metrics.horizontalAdvance("888"));
-        ratingWidth = std::max(bold.horizontalAdvance("R"), metrics.horizontalAdvance("88888"));
-        innerGap = pixels * 2 / 3;
+        // The figures' columns as wide as their widest value: room for a second block.
+        sumWidth = bold.horizontalAdvance("Sum");
+        ratingWidth = bold.horizontalAdvance("R");
+        for (const TStandingRow& row : rows) {
+            sumWidth = std::max(sumWidth, metrics.horizontalAdvance(QString::number(row.Sum)));
+            ratingWidth = std::max(ratingWidth, metrics.horizontalAdvance(QString::number(row.R)));
+        }
+        innerGap = pixels / 2;
         blockGap = pixels * 3 / 2;
         widest = bold.horizontalAdvance("Игрок");
         for (const TStandingRow& row : rows)
