@@ -579,6 +579,27 @@ private slots:
         QVERIFY(pages.first().contains("Тур 1"));
         for (const QString& name : NamesOfTour(1)) QVERIFY(pages.first().contains(name));
 
+        // The list by name goes down the sheet.
+        QFile::remove(pdf);
+        Form1->ExecPrintDialog = [&](QPrinter* printer) {
+            if (printer->pageLayout().orientation() != QPageLayout::Portrait) return false;
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return true;
+        };
+        QVERIFY(Form1->AcPrintNames->isEnabled());
+        Form1->AcPrintNames->trigger();
+        const QStringList names = PdfPages(pdf, {"-raw"});
+        QCOMPARE(names.size(), 1);
+        QVERIFY(names.first().contains("Список игроков по алфавиту, тур 1"));
+        for (const QString& name : NamesOfTour(1)) QVERIFY(names.first().contains(name));
+
+        // F9 puts the list on the display, and the window's toolbar says so.
+        Form1->ShowRoomNames->trigger();
+        QCOMPARE(Form1->RoomDisplay->View(), TRoomDisplay::TView::Names);
+        QVERIFY(Form1->ShowRoomNames->isChecked());
+        QCOMPARE(Form1->ShowRoomNames->shortcut(), QKeySequence(Qt::Key_F9));
+
         // Cancelled, nothing is printed.
         QFile::remove(pdf);
         Form1->ExecPrintDialog = [](QPrinter*) { return false; };
