@@ -648,6 +648,13 @@ private slots:
         const auto row = hitRow.match(standings);
         QVERIFY2(row.hasMatch(), qPrintable(standings));
         QVERIFY(row.captured(1).contains("<td class=\"name\">Фёдорова</td>"));
+        // Her place as the range she shares with those equal to her.
+        for (const TStandingRow& standing : CurrentStandings()) {
+            if (standing.Name == "Фёдорова")
+                QVERIFY2(
+                    row.captured(1).contains("<td class=\"place\">" + standing.Places + "</td>"),
+                    qPrintable(row.captured(1)));
+        }
         QVERIFY(!hitRow.match(standings, row.capturedEnd()).hasMatch());  // her row alone
         QVERIFY(standings.contains(AsDomText(names[4])));
     }

@@ -378,6 +378,17 @@ private slots:
         QCOMPARE(places, expectedPlaces);
         QCOMPARE(view->Page(), 0);  // round again
 
+        // With the phones' code beside it, nothing overlaps and nothing is cut.
+        display->ShowAddress("http://192.168.1.20:8080/", QrCodeImage("http://192.168.1.20:8080/"));
+        for (int p = 0; p < view->PageCount(); ++p) {
+            QList<QLabel*> texts = view->NameLabels() + view->PlaceLabels();
+            texts << view->Title << view->PageLabel << display->AddressText;
+            CheckWholeAndLarge(display, texts, 0, capHeight);
+            CheckClearOf(display, display->AddressPicture, texts);
+            view->NextPage();
+        }
+        display->ClearAddress();
+
         // By itself, at the interval set.
         display->SetPageInterval(20);
         QTRY_COMPARE(view->Page(), 1);
