@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int MaxPixels = 72;
-constexpr double NumberScale = 1.5;  // the team's number, to the name's size
+constexpr double NumberScale = 1.25;  // the team's number, to the name's size
 }  // namespace
 
 TRoomNamesView::TRoomNamesView(QWidget* parent) : QWidget(parent) {
