@@ -209,6 +209,37 @@ private slots:
             KeepCopy(byName, "print-names.pdf");
     }
 
+    // A name longer than a whole line of the page, with no space to break at: it goes on over
+    // more lines, every letter inside the page, on every sheet.
+    void nameWiderThanThePage() {
+        QString huge;
+        for (int k = 0; k < 127; ++k) huge += QChar(u'А' + k % 32);
+        const QString spaced = QStringLiteral("Иванова-Петрова Мария ") + huge.left(60);
+        QStringList names{huge, spaced};
+        for (int i = 3; i <= 12; ++i) names << QStringLiteral("Игрок %1").arg(i);
+        SetUp(2, 6, names);
+        QCOMPARE(QString::fromStdString(Players[1].Name), huge);
+        using Print = bool (*)(const QString&);
+        const std::pair<QString, Print> sheets[] = {
+            {"lineups", [](const QString& f) { return PrintLineupsToPdf(1, f); }},
+            {"names", [](const QString& f) { return PrintNamesToPdf(1, f); }},
+            {"standings", [](const QString& f) { return PrintStandingsToPdf(f); }},
+        };
+        for (const auto& [what, print] : sheets) {
+            const QString pdf = folder.filePath(what + ".pdf");
+            QVERIFY(print(pdf));
+            QString letters;
+            for (const QString& page : PdfPages(pdf, {"-raw"}))
+                for (const QChar c : page)
+                    if (c >= u'А' && c <= u'Я' && c != u'И' && c != u'П' && c != u'М') letters += c;
+            QString expected;
+            for (const QChar c : huge + spaced)
+                if (c >= u'А' && c <= u'Я' && c != u'И' && c != u'П' && c != u'М') expected += c;
+            QVERIFY2(letters.contains(expected.left(100)), qPrintable(what));
+            CheckInsidePrintableArea(pdf);
+        }
+    }
+
     // "ё" sorts as "е", not after "я" or before "а".
     void yoSortsAsYe() {
         SetUp(
