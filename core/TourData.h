@@ -103,3 +103,16 @@ void WriteResultsCsv(const std::filesystem::path& dir = ".");   // dir/"out.csv"
 void WriteStatistics(const std::filesystem::path& dir = ".");   // dir/"analys.txt"
 
 }  // namespace TourData
+
+namespace TourData {
+
+// Players equal in Sum and R share a place: the first and the last place of their tie, in the
+// order RankPlayers gave (a player alone in his tie has First == Last). Index: player.
+struct TPlaceRange {
+    std::uint8_t First = 0, Last = 0;
+};
+std::array<TPlaceRange, MaxPlayers + 1> SharedPlaces();
+// "7", or "1–24" (an en dash) for a tie.
+std::string PlaceText(TPlaceRange range);
+
+}  // namespace TourData

@@ -181,3 +181,25 @@ TEST(Scoring, BestToFront) {
 }
 
 }  // namespace
+
+// Equal Sum and R share a place range; the ranked order inside a tie stays as it was.
+TEST(Scoring, TiesShareAPlaceRange) {
+    SetUpTournament(2, 12, 4, 7);
+    const int sum[] = {0, 2, 5, 2, 2, 5, 0, 2};
+    const int r[] = {0, 43, 50, 43, 40, 50, 0, 43};
+    for (int i = 1; i <= 7; ++i) {
+        Players[i].Sum = sum[i];
+        Players[i].R = r[i];
+        Players[i].Place = i;
+    }
+    RankPlayers();
+    const auto ranges = SharedPlaces();
+    // 2 and 5 lead with 5/50; 1, 3 and 7 tie on 2/43; 4 has 2/40; 6 is last.
+    const std::vector<std::string> expected = {"", "3–5", "1–2", "3–5", "6", "1–2", "7", "3–5"};
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(PlaceText(ranges[i]), expected[i]) << "player " << i;
+    EXPECT_EQ(ranges[4].First, Players[4].Place);
+    EXPECT_EQ(ranges[6].Last, 7);
+    // Nobody registered, nothing shared.
+    SetUpTournament(2, 12, 4, 0);
+    EXPECT_EQ(SharedPlaces()[1].First, 0);
+}

@@ -307,6 +307,26 @@ private slots:
             QCOMPARE(QString::number(row["r"].toInt()), Cell(grid, 3, r));
         }
         QVERIFY(standings[0]["sum"].toInt() > 0);
+
+        // Equal Sum and R share one place range, which spans exactly their rows.
+        int tied = 0;
+        for (int r = 1; r <= 22; ++r) {
+            const QJsonValue row = standings[r - 1];
+            const QStringList ends = row["places"].toString().split(u'–');
+            const int first = ends.first().toInt(), last = ends.last().toInt();
+            QVERIFY2(first <= r && r <= last, qPrintable(row["places"].toString()));
+            for (int other = first; other <= last; ++other) {
+                QCOMPARE(standings[other - 1]["sum"].toInt(), row["sum"].toInt());
+                QCOMPARE(standings[other - 1]["r"].toInt(), row["r"].toInt());
+            }
+            if (first > 1)
+                QVERIFY(standings[first - 2]["r"] != row["r"] ||
+                        standings[first - 2]["sum"] != row["sum"]);
+            if (last < 22)
+                QVERIFY(standings[last]["r"] != row["r"] || standings[last]["sum"] != row["sum"]);
+            if (first < last) ++tied;
+        }
+        QVERIFY(tied > 0);
     }
 
     // The page follows the tournament by itself: a mark, a new tour, an undone tour, a rename.
@@ -390,6 +410,51 @@ private slots:
     }
 
     // A request line of a megabyte: refused or dropped, while the page goes on serving.
+    // A client that says it wants no more is let go at once, not after the idle sweep; one that
+    // keeps the connection may ask again on it.
+    void connectionClose_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Connection: close")
+            << QByteArray("GET /data.json HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
+            << true;
+        QTest::newRow("HTTP/1.0") << QByteArray("GET / HTTP/1.0\r\n\r\n") << true;
+        QTest::newRow("HTTP/1.0, 404") << QByteArray("GET /nothing HTTP/1.0\r\n\r\n") << true;
+        QTest::newRow("HTTP/1.0 keep-alive")
+            << QByteArray("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n") << false;
+        QTest::newRow("HTTP/1.1") << QByteArray(
+                                         "GET /data.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+                                  << false;
+    }
+
+    void connectionClose() {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, closes);
+        StartTournament();
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, Port());
+        QVERIFY(client.waitForConnected(5000));
+        client.write(request);
+        QTRY_VERIFY(client.bytesAvailable() > 0);
+        if (closes) {
+            QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::UnconnectedState, 5000);
+            const QByteArray answer = client.readAll();
+            QVERIFY(answer.startsWith("HTTP/1.1 200") || answer.startsWith("HTTP/1.1 404"));
+            QVERIFY(answer.contains("\r\nConnection: close\r\n"));
+            // The whole body arrived before the close.
+            const qsizetype bodyStart = answer.indexOf("\r\n\r\n") + 4;
+            static const QRegularExpression length("Content-Length: (\\d+)");
+            QCOMPARE(answer.size() - bodyStart, length.match(answer).captured(1).toLongLong());
+        } else {
+            QByteArray answer;
+            QTRY_VERIFY((answer += client.readAll()).contains("\r\n\r\n"));
+            client.write("GET /room.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QTRY_VERIFY(client.bytesAvailable() > 0);
+            QCOMPARE(client.state(), QAbstractSocket::ConnectedState);
+            QVERIFY(client.readAll().startsWith("HTTP/1.1 200"));
+        }
+    }
+
     void hugeRequestLine() {
         StartTournament();
         QTcpSocket huge;
@@ -522,7 +587,11 @@ private slots:
     void roomDisplay() {
         Form1->ShowRoomExecute();  // created while the page is served
         TRoomDisplay* display = Form1->RoomDisplay;
-        QCOMPARE(display->AddressText->text(), Form1->RoomServerUrl());
+        // Without "http://", the host over the port.
+        QString shown = Form1->RoomServerUrl().mid(7);
+        shown.chop(1);
+        shown.insert(shown.lastIndexOf(':'), '\n');
+        QCOMPARE(display->AddressText->text(), shown);
         QVERIFY(!display->AddressCorner->isHidden());
         QVERIFY(!display->AddressPicture->pixmap().isNull());
 
@@ -531,7 +600,10 @@ private slots:
         QCOMPARE(display->AddressText->text(), QString());
 
         QVERIFY(Form1->StartRoomServer(0));
-        QCOMPARE(display->AddressText->text(), Form1->RoomServerUrl());
+        shown = Form1->RoomServerUrl().mid(7);
+        shown.chop(1);
+        shown.insert(shown.lastIndexOf(':'), '\n');
+        QCOMPARE(display->AddressText->text(), shown);
         QVERIFY(!display->AddressCorner->isHidden());
     }
 
@@ -565,12 +637,24 @@ private slots:
         QCOMPARE(hitTeams, QStringList{QString::number(Distr[2][player])});
         QVERIFY(found.contains("<li data-name=\"фёдорова\" class=\"hit\">Фёдорова</li>") ||
                 found.contains("<li data-name=\"федорова\" class=\"hit\">Фёдорова</li>"));
+        // Her team's number beside her name, in large type.
+        QVERIFY2(found.contains(QStringLiteral("<span class=\"who\">Фёдорова, команда</span>"
+                                               "<span class=\"number\">%1</span>")
+                                    .arg(Distr[2][player])),
+                 qPrintable(found));
 
         const QString standings = Browse("/standings#" + QUrl::toPercentEncoding("Фёдор"));
         static const QRegularExpression hitRow(R"re(<tr [^>]*class="hit"[^>]*>(.*?)</tr>)re");
         const auto row = hitRow.match(standings);
         QVERIFY2(row.hasMatch(), qPrintable(standings));
         QVERIFY(row.captured(1).contains("<td class=\"name\">Фёдорова</td>"));
+        // Her place as the range she shares with those equal to her.
+        for (const TStandingRow& standing : CurrentStandings()) {
+            if (standing.Name == "Фёдорова")
+                QVERIFY2(
+                    row.captured(1).contains("<td class=\"place\">" + standing.Places + "</td>"),
+                    qPrintable(row.captured(1)));
+        }
         QVERIFY(!hitRow.match(standings, row.capturedEnd()).hasMatch());  // her row alone
         QVERIFY(standings.contains(AsDomText(names[4])));
     }
@@ -580,9 +664,13 @@ private slots:
         const QString folder = qEnvironmentVariable("ZELVAR_SCREENSHOTS");
         if (folder.isEmpty()) QSKIP("ZELVAR_SCREENSHOTS is not set");
         if (Browser().isEmpty()) QSKIP("no Chromium installed");
-        QFile list(TEST_DATA_DIR "/players22.txt");
+        // The 22 longest of 210 real names: where a narrow phone shows how names break.
+        QFile list(TEST_DATA_DIR "/players210_real.txt");
         QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QStringList names = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList names = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        names = names.mid(0, 22);
         StartTournament(names);
         for (int k = 1; k <= 4; ++k) {
             for (int j = 1; j <= 4; ++j)
@@ -598,9 +686,9 @@ private slots:
         const QString search =
             "#" + QUrl::toPercentEncoding(QString::fromStdString(Players[player].Name).left(4));
         const QString leader = CurrentStandings().at(2).Name;
-        Browse("/" + search, "web-phone.png", QSize(390, 844));
+        Browse("/" + search, "web-phone.png", QSize(360, 640));
         Browse("/standings#" + QUrl::toPercentEncoding(leader.left(4)), "web-phone-standings.png",
-               QSize(390, 844));
+               QSize(360, 640));
         Browse("/" + search, "web-desktop.png", QSize(1280, 800));
     }
 };

@@ -15,8 +15,11 @@ QByteArray PhonesPageJson() {
             QJsonObject{{"team", team.Team}, {"players", QJsonArray::fromStringList(team.Names)}});
     QJsonArray standings;
     for (const TStandingRow& row : CurrentStandings())
-        standings.append(
-            QJsonObject{{"place", row.Place}, {"name", row.Name}, {"sum", row.Sum}, {"r", row.R}});
+        standings.append(QJsonObject{{"place", row.Place},
+                                     {"places", row.Places},
+                                     {"name", row.Name},
+                                     {"sum", row.Sum},
+                                     {"r", row.R}});
     const QJsonObject data{{"tour", ToursBuilt},
                            {"tours", TourData::Ntour},
                            {"teams", teams},

@@ -5,6 +5,7 @@
 
 // {"tour": n, "tours": total,
 //  "teams": [{"team": j, "players": [name, ...]}, ...],             the newest tour, by team
-//  "standings": [{"place": p, "name": name, "sum": s, "r": r}, ...]}  by place
+//  "standings": [{"place": p, "places": "1–24", "name": name, "sum": s, "r": r}, ...]}  by place
+//  ("places": the place shared with those equal in Sum and R)
 // Brings the players' totals and places up to date first, as the results page does.
 QByteArray PhonesPageJson();

@@ -3,6 +3,10 @@
 #include <QTcpSocket>
 #include <algorithm>
 
+namespace {
+const char* const CloseProperty = "zelvarCloseAfterAnswer";
+}
+
 PhonesListener::PhonesListener(QObject* parent) : QTcpServer(parent) {
     // A room of phones opens the page at once when the address appears; with the default queue
     // of 50 the system drops the rest, whose phones then wait seconds to retry.
@@ -31,8 +35,32 @@ void PhonesListener::incomingConnection(qintptr descriptor) {
     TConnection* connection = &connections.back();
     auto touch = [this, connection] { connection->LastActive = clock.elapsed(); };
     connect(socket, &QTcpSocket::readyRead, this, touch);
+    // Connected before the HTTP server reads the request: the bytes are still there to peek at.
+    connect(socket, &QTcpSocket::readyRead, this, [socket] {
+        socket->setProperty(CloseProperty, WantsClose(socket->peek(RequestLimit)));
+    });
     connect(socket, &QTcpSocket::bytesWritten, this, touch);
     addPendingConnection(socket);
+}
+
+bool PhonesListener::WantsClose(const QTcpSocket* socket) {
+    return socket && socket->property(CloseProperty).toBool();
+}
+
+bool PhonesListener::WantsClose(const QByteArray& requestHead) {
+    const qsizetype end = requestHead.indexOf("\r\n\r\n");
+    const QByteArray head = (end < 0 ? requestHead : requestHead.left(end)).toLower();
+    const QList<QByteArray> lines = head.split('\n');
+    if (lines.isEmpty()) return false;
+    bool close = lines.first().trimmed().endsWith("http/1.0");
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        const QByteArray line = lines[k].trimmed();
+        if (!line.startsWith("connection:")) continue;
+        const QByteArray value = line.mid(11);
+        if (value.contains("close")) close = true;
+        if (value.contains("keep-alive")) close = false;
+    }
+    return close;
 }
 
 void PhonesListener::ForgetClosed() {

@@ -21,6 +21,11 @@ public:
     explicit PhonesListener(QObject* parent = nullptr);
 
     int OpenConnections();
+    // Whether the client asked for the connection to end after the answer: "Connection: close",
+    // or HTTP/1.0 without "Connection: keep-alive". Read from the request as it arrives, since
+    // the HTTP server keeps it to itself.
+    static bool WantsClose(const QTcpSocket* socket);
+    static bool WantsClose(const QByteArray& requestHead);
     void SetIdleLimit(int ms) { idleLimitMs = ms; }
 
 protected:

@@ -31,6 +31,15 @@ bool Overfull(QHttpServerResponder& responder) {
     return true;
 }
 
+// A client that asked for it loses the connection once the answer is out.
+void CloseIfAsked(QHttpServerResponder& responder) {
+    QTcpSocket* socket = responder.socket();
+    if (!PhonesListener::WantsClose(socket)) return;
+    // Later: the server still uses the socket after this handler returns; disconnectFromHost
+    // sends what is left before closing.
+    QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
+}
+
 // Writes a whole response; a HEAD request gets the headers alone.
 void Send(const QHttpServerRequest& request, QHttpServerResponder& responder, Status status,
           const QByteArray& type, const QByteArray& body, const QByteArray& tag = {}) {
@@ -44,8 +53,11 @@ void Send(const QHttpServerRequest& request, QHttpServerResponder& responder, St
     responder.writeHeader("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
     if (!tag.isEmpty()) responder.writeHeader("ETag", tag);
     if (status == Status::MethodNotAllowed) responder.writeHeader("Allow", "GET, HEAD");
+    if (PhonesListener::WantsClose(responder.socket()))
+        responder.writeHeader("Connection", "close");
     // The body, or for HEAD the empty line that ends the headers.
     responder.writeBody(request.method() == Method::Head ? QByteArray() : body);
+    CloseIfAsked(responder);
 }
 
 void SendNotModified(QHttpServerResponder& responder, const QByteArray& tag) {
@@ -53,7 +65,10 @@ void SendNotModified(QHttpServerResponder& responder, const QByteArray& tag) {
     responder.writeStatusLine(Status::NotModified);
     responder.writeHeader("ETag", tag);
     responder.writeHeader("Cache-Control", "no-cache");
+    if (PhonesListener::WantsClose(responder.socket()))
+        responder.writeHeader("Connection", "close");
     responder.writeBody(QByteArray());
+    CloseIfAsked(responder);
 }
 
 QByteArray Resource(const QString& name) {

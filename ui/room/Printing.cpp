@@ -1,221 +1,239 @@
 #include "Printing.h"
 
-#include <QDate>
 #include <QFontMetrics>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
-#include <functional>
 
 #include "LineupFit.h"
+#include "PrintSheet.h"
 #include "RoomData.h"
 #include "TourData.h"
 
 namespace {
 
-constexpr int MinLineupPoints = 9, MaxLineupPoints = 24;
-constexpr int StandingsPoints = 10, MinStandingsPoints = 7;
-constexpr int PortraitTours = 12;  // more tour columns than this go across the sheet
+constexpr double MaxLineupPoints = 24, MaxNamesPoints = 16, PointStep = 0.5;
+constexpr double TeamNumberScale = 1.8;  // the by-name sheet's team numbers, to the names' size
 
-// Device pixels of a type size in points on `device`.
-int Pixels(const QPaintDevice& device, double points) {
-    return std::max(1, qRound(points * device.logicalDpiY() / 72.0));
+// The printable area below the heading.
+QRect SheetArea(const QPagedPaintDevice& device) {
+    const int top = SheetHeadingHeight(device) + Pixels(device, 4);
+    return QRect(0, top, device.width(), device.height() - top);
 }
 
-QFont PrintFont(const QPaintDevice& device, double points, bool bold = false) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(Pixels(device, points));
-    font.setBold(bold);
-    return font;
-}
-
-QString Today() { return QDate::currentDate().toString("dd.MM.yyyy"); }
-
-void SetUpPage(QPagedPaintDevice& device, QPageLayout::Orientation orientation) {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
-                                     QMarginsF(12, 10, 12, 10), QPageLayout::Millimeter));
-}
-
-// Draws `text` in `rect`, cut short with "…" only when it does not fit.
-void DrawFitted(QPainter& painter, const QRect& rect, int flags, const QString& text) {
-    const QFontMetrics metrics(painter.font(), painter.device());
-    // elidedText measures finer than horizontalAdvance and would cut a text that just fits.
-    painter.drawText(rect, flags | Qt::TextSingleLine,
-                     metrics.horizontalAdvance(text) <= rect.width()
-                         ? text
-                         : metrics.elidedText(text, Qt::ElideRight, rect.width()));
-}
-
-// One PDF through a file that replaces the old one only when it is complete.
-bool PrintToPdf(const QString& fileName, const std::function<void(QPagedPaintDevice&)>& setUp,
-                const std::function<bool(QPagedPaintDevice&)>& paint) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    bool painted = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        writer.setCreator("Зельвар");
-        setUp(writer);
-        painted = paint(writer);
-    }  // the writer finishes the file here
-    if (!painted) {
-        file.cancelWriting();
-        return false;
+// The largest size from `largest` down to MinPrintPoints that needs no more pages than the
+// smallest does: one page when any size fits one.
+template <typename Layout>
+auto LargestWithFewestPages(double largest, const Layout& layout) {
+    const int fewest = static_cast<int>(layout(MinPrintPoints).Pages.size());
+    for (double points = largest; points > MinPrintPoints; points -= PointStep) {
+        auto sheet = layout(points);
+        if (static_cast<int>(sheet.Pages.size()) <= fewest) return sheet;
     }
-    return file.commit();
+    return layout(MinPrintPoints);
+}
+
+// ---- line-ups ----
+
+struct TPlacedBlock {
+    int Team = 0;  // index into the tour's teams
+    QPoint At;
+};
+
+struct TLineupSheet {
+    double Points = 0;
+    int ColumnWidth = 0, LineHeight = 0;
+    QList<QList<QStringList>> Names;  // [team][player]: the lines of a name
+    QList<QList<TPlacedBlock>> Pages;
+};
+
+TLineupSheet LayOutLineups(const QPagedPaintDevice& device, const QList<TTeamLineup>& teams,
+                           int seats, double points) {
+    TLineupSheet sheet;
+    sheet.Points = points;
+    const QRect area = SheetArea(device);
+    const QFontMetrics names(PrintFont(device, points), &device);
+    const QFontMetrics captions(PrintFont(device, points, true), &device);
+    const int gap = Pixels(device, points), blockGap = Pixels(device, points * 0.6);
+    sheet.LineHeight = std::max(names.height(), captions.height());
+    int widest = 1;
+    for (const TTeamLineup& team : teams) {
+        widest = std::max(widest, captions.horizontalAdvance(TeamCaption(team.Team)));
+        for (const QString& name : team.Names)
+            widest = std::max(widest, names.horizontalAdvance(name));
+    }
+    const int count = std::max<int>(teams.size(), 1);
+    const int columns = std::clamp((area.width() + gap) / (widest + gap), 1, count);
+    sheet.ColumnWidth = (area.width() - (columns - 1) * gap) / columns;
+
+    QList<int> heights;
+    for (const TTeamLineup& team : teams) {
+        QList<QStringList> lines;
+        int used = 0;
+        for (const QString& name : team.Names) {
+            lines << WrapText(names, name, sheet.ColumnWidth);
+            used += lines.last().size();
+        }
+        sheet.Names << lines;
+        heights << (1 + std::max(used, seats)) * sheet.LineHeight;
+    }
+    // Rows of blocks, each row on one page; a row that does not fit starts the next page.
+    sheet.Pages.append(QList<TPlacedBlock>());
+    int y = 0;
+    for (int first = 0; first < teams.size(); first += columns) {
+        const int last = std::min<int>(first + columns, teams.size());
+        const int rowHeight = *std::max_element(heights.begin() + first, heights.begin() + last);
+        if (y > 0 && y + rowHeight > area.height()) {
+            sheet.Pages.append(QList<TPlacedBlock>());
+            y = 0;
+        }
+        for (int index = first; index < last; ++index) {
+            const int x = area.left() + (index - first) * (sheet.ColumnWidth + gap);
+            sheet.Pages.last().append(TPlacedBlock{index, QPoint(x, area.top() + y)});
+        }
+        y += rowHeight + blockGap;
+    }
+    return sheet;
+}
+
+// ---- the players by name ----
+
+struct TPlacedName {
+    int Entry = 0;
+    QPoint At;
+};
+
+struct TNamesSheet {
+    double Points = 0;
+    int NameWidth = 0, NumberWidth = 0, Gap = 0;
+    QList<QStringList> Lines;  // [entry]: the lines of the name
+    QList<int> Heights;        // [entry]
+    QList<QList<TPlacedName>> Pages;
+};
+
+TNamesSheet LayOutNames(const QPagedPaintDevice& device, const QList<TNameTeam>& entries,
+                        double points) {
+    TNamesSheet sheet;
+    sheet.Points = points;
+    const QRect area = SheetArea(device);
+    const QFontMetrics names(PrintFont(device, points), &device);
+    const QFontMetrics numbers(PrintFont(device, points * TeamNumberScale, true), &device);
+    sheet.Gap = Pixels(device, points);
+    const int columnGap = 2 * sheet.Gap;
+    sheet.NumberWidth = numbers.horizontalAdvance("88");
+    int widest = 1;
+    for (const TNameTeam& entry : entries)
+        widest = std::max(widest, names.horizontalAdvance(entry.Name));
+    const int columnWidth =
+        std::min(widest + sheet.Gap + sheet.NumberWidth, static_cast<int>(area.width()));
+    const int columns = std::max((area.width() + columnGap) / (columnWidth + columnGap), 1);
+    const int width = (area.width() - (columns - 1) * columnGap) / columns;
+    sheet.NameWidth = width - sheet.Gap - sheet.NumberWidth;
+
+    // Down each column, then across, then on to the next page.
+    sheet.Pages.append(QList<TPlacedName>());
+    int column = 0, y = 0;
+    for (int index = 0; index < entries.size(); ++index) {
+        sheet.Lines << WrapText(names, entries[index].Name, sheet.NameWidth);
+        const int height =
+            std::max<int>(sheet.Lines.last().size() * names.height(), numbers.height() * 9 / 10);
+        sheet.Heights << height;
+        if (y > 0 && y + height > area.height()) {
+            y = 0;
+            if (++column == columns) {
+                column = 0;
+                sheet.Pages.append(QList<TPlacedName>());
+            }
+        }
+        sheet.Pages.last().append(
+            TPlacedName{index, QPoint(area.left() + column * (width + columnGap), area.top() + y)});
+        y += height;
+    }
+    return sheet;
 }
 
 }  // namespace
 
 void SetUpLineupsPage(QPagedPaintDevice& device) { SetUpPage(device, QPageLayout::Landscape); }
 
-void SetUpStandingsPage(QPagedPaintDevice& device) {
-    SetUpPage(device, TourData::ToursBuilt > PortraitTours ? QPageLayout::Landscape
-                                                           : QPageLayout::Portrait);
-}
+void SetUpNamesPage(QPagedPaintDevice& device) { SetUpPage(device, QPageLayout::Portrait); }
 
 bool PaintLineups(QPagedPaintDevice& device, int tour) {
+    const QList<TTeamLineup> teams = TourLineups(tour);
+    const int seats = TourData::Ninte;
+    const TLineupSheet sheet = LargestWithFewestPages(MaxLineupPoints, [&](double points) {
+        return LayOutLineups(device, teams, seats, points);
+    });
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const QRect page(0, 0, device.width(), device.height());
-
-    // Header: the tour on the left, the date on the right, a rule below.
-    painter.setFont(PrintFont(device, 18, true));
-    const int headerHeight = painter.fontMetrics().height();
-    const QRect header(page.left(), page.top(), page.width(), headerHeight);
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Тур %1").arg(tour));
-    painter.setFont(PrintFont(device, 12));
-    painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, Today());
-    const int ruleY = header.bottom() + Pixels(device, 4);
-    painter.drawLine(page.left(), ruleY, page.right(), ruleY);
-
-    const QList<TTeamLineup> teams = TourLineups(tour);
-    const int seats = TourData::Ninte;
-    const QRect area(page.left(), ruleY + Pixels(device, 8), page.width(),
-                     page.bottom() - ruleY - Pixels(device, 8));
-    const TLineupFit fit =
-        FitLineups(PrintFont(device, 10), area.size(), teams, seats + 1,
-                   Pixels(device, MinLineupPoints), Pixels(device, MaxLineupPoints), &device);
-    QFont nameFont = PrintFont(device, 10);
-    nameFont.setPixelSize(fit.PixelSize);
-    const QFont captionFont = CaptionFont(nameFont);
+    const QFont nameFont = PrintFont(device, sheet.Points);
+    const QFont captionFont = PrintFont(device, sheet.Points, true);
     const QPen thin(Qt::black, std::max(1, Pixels(device, 0.5)));
-
-    for (int index = 0; index < teams.size(); ++index) {
-        const int column = index % fit.Columns, row = index / fit.Columns;
-        const int x = area.left() + column * (fit.ColumnWidth + fit.ColumnGap);
-        int y = area.top() + row * ((seats + 1) * fit.LineHeight + fit.BlockGap);
-        painter.setFont(captionFont);
-        DrawFitted(painter, QRect(x, y, fit.ColumnWidth, fit.LineHeight),
-                   Qt::AlignLeft | Qt::AlignVCenter, TeamCaption(teams[index].Team));
-        painter.setPen(thin);
-        painter.drawLine(x, y + fit.LineHeight, x + fit.ColumnWidth, y + fit.LineHeight);
-        painter.setFont(nameFont);
-        for (const QString& name : teams[index].Names) {
-            y += fit.LineHeight;
-            DrawFitted(painter, QRect(x, y, fit.ColumnWidth, fit.LineHeight),
-                       Qt::AlignLeft | Qt::AlignVCenter, name);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    for (int p = 0; p < sheet.Pages.size(); ++p) {
+        if (p > 0 && !device.newPage()) return false;
+        DrawSheetHeading(painter, page, QStringLiteral("Тур %1").arg(tour), p, sheet.Pages.size());
+        for (const TPlacedBlock& block : sheet.Pages[p]) {
+            int y = block.At.y();
+            const int x = block.At.x(), width = sheet.ColumnWidth;
+            painter.setFont(captionFont);
+            painter.drawText(QRect(x, y, width, sheet.LineHeight), flags,
+                             TeamCaption(teams[block.Team].Team));
+            painter.setPen(thin);
+            painter.drawLine(x, y + sheet.LineHeight, x + width, y + sheet.LineHeight);
+            painter.setFont(nameFont);
+            for (const QStringList& lines : sheet.Names[block.Team]) {
+                for (const QString& line : lines) {
+                    y += sheet.LineHeight;
+                    painter.drawText(QRect(x, y, width, sheet.LineHeight), flags, line);
+                }
+            }
         }
     }
     return painter.end();
 }
 
-bool PaintStandings(QPagedPaintDevice& device) {
-    const QList<TStandingRow> rows = CurrentStandings();
-    const int tours = TourData::ToursBuilt;
+bool PaintNames(QPagedPaintDevice& device, int tour) {
+    const QList<TNameTeam> entries = TourNamesInOrder(tour);
+    const TNamesSheet sheet = LargestWithFewestPages(
+        MaxNamesPoints, [&](double points) { return LayOutNames(device, entries, points); });
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const QRect page(0, 0, device.width(), device.height());
-
-    // Column widths from the widest entry of each column; the type shrinks until they fit.
-    QStringList headers{"Место", "Игрок", "Sum", "R"};
-    for (int t = 1; t <= tours; ++t) headers << QStringLiteral("Т%1").arg(t);
-    double points = StandingsPoints;
-    QList<int> widths;
-    int gap = 0;
-    for (;; points -= 0.5) {
-        const QFontMetrics bold(PrintFont(device, points, true), &device);
-        const QFontMetrics plain(PrintFont(device, points), &device);
-        gap = plain.horizontalAdvance("  ");
-        widths.clear();
-        for (const QString& header : headers) widths << bold.horizontalAdvance(header) + 1;
-        widths[0] = std::max(widths[0], plain.horizontalAdvance("888"));
-        widths[2] = std::max(widths[2], plain.horizontalAdvance("888"));
-        widths[3] = std::max(widths[3], plain.horizontalAdvance("88888"));
-        for (int c = 4; c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], plain.horizontalAdvance("88"));
-        for (const TStandingRow& row : rows)
-            widths[1] = std::max(widths[1], plain.horizontalAdvance(row.Name));
-        int total = gap * (widths.size() - 1);
-        for (const int w : widths) total += w;
-        if (total <= page.width() || points <= MinStandingsPoints) {
-            // A little of what is left over goes to the names, no more, so the eye finds each
-            // name's figures; a name too long for any page is cut.
-            widths[1] = std::max(widths[1] + std::min(page.width() - total, 4 * gap),
-                                 plain.horizontalAdvance("Игрок"));
-            break;
-        }
-    }
-    int tableWidth = gap * (widths.size() - 1);
-    for (const int w : widths) tableWidth += w;
-    const QFont plainFont = PrintFont(device, points), boldFont = PrintFont(device, points, true);
-    painter.setFont(plainFont);
-    const int rowHeight = painter.fontMetrics().height() * 6 / 5;
-    const QFont titleFont = PrintFont(device, 14, true);
-    const int titleHeight = QFontMetrics(titleFont, &device).height() * 3 / 2;
-    const int footerHeight = rowHeight * 2;
-    const int rowsPerPage =
-        std::max((page.height() - titleHeight - rowHeight - footerHeight) / rowHeight, 1);
-    const int pages = std::max<int>((rows.size() + rowsPerPage - 1) / rowsPerPage, 1);
-    const QString title = tours > 0 ? QStringLiteral("Таблица после тура %1").arg(tours)
-                                    : QStringLiteral("Участники турнира");
-    const QPen thin(Qt::black, std::max(1, Pixels(device, 0.5)));
-
-    auto drawRow = [&](int y, const QStringList& cells) {
-        int x = page.left();
-        for (int c = 0; c < cells.size(); ++c) {
-            const int align = c == 1 ? Qt::AlignLeft : Qt::AlignRight;
-            DrawFitted(painter, QRect(x, y, widths[c], rowHeight), align | Qt::AlignVCenter,
-                       cells[c]);
-            x += widths[c] + gap;
-        }
-    };
-    for (int p = 0; p < pages; ++p) {
+    const QFont nameFont = PrintFont(device, sheet.Points);
+    const QFont numberFont = PrintFont(device, sheet.Points * TeamNumberScale, true);
+    const QFontMetrics names(nameFont, &device);
+    // A dotted leader takes the eye from a name to its team.
+    const QPen leader(QColor(150, 150, 150), std::max(1, Pixels(device, 0.6)), Qt::DotLine);
+    const QString title = QStringLiteral("Список игроков по алфавиту, тур %1").arg(tour);
+    for (int p = 0; p < sheet.Pages.size(); ++p) {
         if (p > 0 && !device.newPage()) return false;
-        painter.setFont(titleFont);
-        const QRect heading(page.left(), page.top(), page.width(), titleHeight);
-        painter.drawText(heading, Qt::AlignLeft | Qt::AlignTop, title);
-        painter.setFont(plainFont);
-        painter.drawText(heading, Qt::AlignRight | Qt::AlignTop, Today());
-
-        int y = page.top() + titleHeight;
-        painter.setFont(boldFont);
-        drawRow(y, headers);
-        y += rowHeight;
-        painter.setPen(thin);
-        painter.drawLine(page.left(), y, page.left() + tableWidth, y);
-        painter.setFont(plainFont);
-        const int first = p * rowsPerPage;
-        const int last = std::min<int>(first + rowsPerPage, rows.size());
-        for (int index = first; index < last; ++index, y += rowHeight) {
-            const TStandingRow& row = rows[index];
-            if (index % 2 == 1)  // every other row shaded, to follow a row across
-                painter.fillRect(QRect(page.left(), y, tableWidth, rowHeight),
-                                 QColor(236, 236, 236));
-            QStringList cells{QString::number(row.Place), row.Name, QString::number(row.Sum),
-                              QString::number(row.R)};
-            for (const int answered : row.TourAnswers) cells << QString::number(answered);
-            drawRow(y, cells);
+        DrawSheetHeading(painter, page, title, p, sheet.Pages.size());
+        for (const TPlacedName& placed : sheet.Pages[p]) {
+            const QStringList& lines = sheet.Lines[placed.Entry];
+            const int height = sheet.Heights[placed.Entry];
+            const int x = placed.At.x(), top = placed.At.y();
+            const int lineTop = top + (height - lines.size() * names.height()) / 2;
+            painter.setPen(Qt::black);
+            painter.setFont(nameFont);
+            for (int k = 0; k < lines.size(); ++k)
+                painter.drawText(
+                    QRect(x, lineTop + k * names.height(), sheet.NameWidth, names.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[k]);
+            const int numberX = x + sheet.NameWidth + sheet.Gap;
+            const int baseline = lineTop + (lines.size() - 1) * names.height() + names.ascent();
+            const int lineEnd = x + names.horizontalAdvance(lines.last()) + sheet.Gap / 2;
+            if (lineEnd < numberX - sheet.Gap / 2) {
+                painter.setPen(leader);
+                painter.drawLine(lineEnd, baseline, numberX - sheet.Gap / 2, baseline);
+            }
+            painter.setPen(Qt::black);
+            painter.setFont(numberFont);
+            painter.drawText(QRect(numberX, top, sheet.NumberWidth, height),
+                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                             QString::number(entries[placed.Entry].Team));
         }
-        painter.drawText(QRect(page.left(), page.bottom() - rowHeight, page.width(), rowHeight),
-                         Qt::AlignHCenter | Qt::AlignVCenter,
-                         QStringLiteral("стр. %1 из %2").arg(p + 1).arg(pages));
     }
     return painter.end();
 }
@@ -225,6 +243,7 @@ bool PrintLineupsToPdf(int tour, const QString& fileName) {
                       [tour](QPagedPaintDevice& device) { return PaintLineups(device, tour); });
 }
 
-bool PrintStandingsToPdf(const QString& fileName) {
-    return PrintToPdf(fileName, SetUpStandingsPage, PaintStandings);
+bool PrintNamesToPdf(int tour, const QString& fileName) {
+    return PrintToPdf(fileName, SetUpNamesPage,
+                      [tour](QPagedPaintDevice& device) { return PaintNames(device, tour); });
 }

@@ -16,6 +16,7 @@ QList<TTeamLineup> TourLineups(int tour);
 
 struct TStandingRow {
     int Place = 0;
+    QString Places;  // the place shared with those equal in Sum and R: "7" or "1–24"
     QString Name;
     int Sum = 0;
     int R = 0;
@@ -25,3 +26,12 @@ struct TStandingRow {
 // Every player in the order of the places, with fresh figures: the ratings of every started tour
 // are recomputed from the marks and the places ranked again, as the results page does.
 QList<TStandingRow> CurrentStandings();
+
+// A player of the tour and his team, for the sheet where everyone finds himself by name.
+struct TNameTeam {
+    QString Name;
+    int Team = 0;
+};
+// Every player of `tour` in Russian alphabetical order ("ё" as "е", case aside); empty for a
+// tour not started.
+QList<TNameTeam> TourNamesInOrder(int tour);

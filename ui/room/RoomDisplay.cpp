@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -14,6 +15,7 @@
 
 #include "RoomData.h"
 #include "RoomLineupsView.h"
+#include "RoomNamesView.h"
 #include "RoomStandingsView.h"
 #include "RoomStyle.h"
 #include "TourData.h"
@@ -36,15 +38,17 @@ TRoomDisplay::TRoomDisplay(QWidget* parent) : QWidget(parent, Qt::Window) {
     views = new QStackedWidget(this);
     LineupsView = new TRoomLineupsView(views);
     StandingsView = new TRoomStandingsView(views);
+    NamesView = new TRoomNamesView(views);
     views->addWidget(LineupsView);
     views->addWidget(StandingsView);
+    views->addWidget(NamesView);
 
     AddressCorner = new QWidget(this);
     AddressPicture = new QLabel(AddressCorner);
     AddressPicture->setAlignment(Qt::AlignCenter);
     AddressText = new QLabel(AddressCorner);
     AddressText->setAlignment(Qt::AlignCenter);
-    AddressText->setWordWrap(true);
+    AddressText->setTextFormat(Qt::PlainText);
     AddressText->setTextInteractionFlags(Qt::NoTextInteraction);
     auto* cornerLayout = new QVBoxLayout(AddressCorner);
     cornerLayout->addStretch(1);
@@ -87,7 +91,7 @@ void TRoomDisplay::ShowFirstTime(QScreen* operatorScreen) {
 }
 
 void TRoomDisplay::ShowView(TView view) {
-    const int index = view == TView::Lineups ? 0 : 1;
+    const int index = static_cast<int>(view);
     if (views->currentIndex() != index) {
         views->setCurrentIndex(index);
         emit ViewChanged(view);
@@ -95,9 +99,7 @@ void TRoomDisplay::ShowView(TView view) {
     Refresh();
 }
 
-TRoomDisplay::TView TRoomDisplay::View() const {
-    return views->currentIndex() == 0 ? TView::Lineups : TView::Standings;
-}
+TRoomDisplay::TView TRoomDisplay::View() const { return static_cast<TView>(views->currentIndex()); }
 
 void TRoomDisplay::ScheduleRefresh() {
     if (isVisible() && !refreshTimer.isActive()) refreshTimer.start();
@@ -106,28 +108,38 @@ void TRoomDisplay::ScheduleRefresh() {
 void TRoomDisplay::Refresh() {
     refreshTimer.stop();
     using namespace TourData;
-    if (View() == TView::Lineups) {
-        LineupsView->ShowTour(ToursBuilt, TourLineups(ToursBuilt), Ninte);
-    } else {
-        StandingsView->ShowStandings(CurrentStandings(), ToursBuilt);
+    switch (View()) {
+        case TView::Lineups:
+            LineupsView->ShowTour(ToursBuilt, TourLineups(ToursBuilt), Ninte);
+            break;
+        case TView::Standings:
+            StandingsView->ShowStandings(CurrentStandings(), ToursBuilt);
+            break;
+        case TView::Names:
+            NamesView->ShowNames(ToursBuilt, TourNamesInOrder(ToursBuilt));
+            break;
     }
 }
 
 void TRoomDisplay::SetPageInterval(int milliseconds) {
-    StandingsView->SetPageInterval(milliseconds);
+    pageInterval = std::max(milliseconds, 1);
+    LineupsView->SetPageInterval(pageInterval);
+    StandingsView->SetPageInterval(pageInterval);
+    NamesView->SetPageInterval(pageInterval);
 }
 
-int TRoomDisplay::PageInterval() const { return StandingsView->PageInterval(); }
+int TRoomDisplay::PageInterval() const { return pageInterval; }
 
 void TRoomDisplay::ShowAddress(const QString& url, const QImage& picture) {
     addressPicture = picture;
-    AddressText->setText(url);
+    addressUrl = url;
     AddressCorner->show();
     SizeAddressCorner();
 }
 
 void TRoomDisplay::ClearAddress() {
     addressPicture = QImage();
+    addressUrl.clear();
     AddressPicture->clear();
     AddressText->clear();
     AddressCorner->hide();
@@ -137,13 +149,30 @@ void TRoomDisplay::SizeAddressCorner() {
     if (AddressCorner->isHidden()) return;
     // A square a quarter of the height: big enough for a phone's camera across the room.
     const int side = std::max(height() / 4, 64);
-    AddressCorner->setFixedWidth(side + 2 * RoomMargin(size()));
-    AddressText->setFont(RoomFont(std::clamp(height() / 45, 12, 40)));
+    const QFont font = RoomFont(RoomReadablePixels(size()));
+    QString address = addressUrl;
+    address.remove(QRegularExpression("^https?://")).remove(QRegularExpression("/$"));
+    const int colon = address.lastIndexOf(':');
+    if (colon > 0) address.insert(colon, '\n');  // the host over the port: a narrow corner
+    const QFontMetrics metrics(font);
+    int textWidth = 0;
+    for (const QString& line : address.split('\n'))
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    AddressText->setFont(font);
+    AddressText->setText(address);
+    AddressCorner->setFixedWidth(std::max(side, textWidth) + 2 * RoomMargin(size()));
     if (!addressPicture.isNull()) {
         // Sharp edges: a QR code scaled smoothly blurs its modules.
         AddressPicture->setPixmap(QPixmap::fromImage(
             addressPicture.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation)));
+        // Its full size, whatever the layout would squeeze it to.
+        AddressPicture->setFixedSize(AddressPicture->pixmap().size());
     }
+    // Placed now, not at the next turn of the event loop: the views size themselves after it.
+    layout()->invalidate();
+    layout()->activate();
+    AddressCorner->layout()->invalidate();
+    AddressCorner->layout()->activate();
 }
 
 void TRoomDisplay::ToggleFullScreen() {
@@ -174,12 +203,16 @@ void TRoomDisplay::contextMenuEvent(QContextMenuEvent* event) {
     standings->setCheckable(true);
     standings->setChecked(View() == TView::Standings);
     connect(standings, &QAction::triggered, this, [this] { ShowView(TView::Standings); });
+    QAction* names = menu.addAction("Игроки по алфавиту");
+    names->setCheckable(true);
+    names->setChecked(View() == TView::Names);
+    connect(names, &QAction::triggered, this, [this] { ShowView(TView::Names); });
     menu.addSeparator();
     QAction* fullScreen = menu.addAction("Во весь экран\tF11");
     fullScreen->setCheckable(true);
     fullScreen->setChecked(isFullScreen());
     connect(fullScreen, &QAction::triggered, this, &TRoomDisplay::ToggleFullScreen);
-    QMenu* pages = menu.addMenu("Листать таблицу");
+    QMenu* pages = menu.addMenu("Листать страницы");
     for (const int seconds : PageSecondsChoices) {
         QAction* choice = pages->addAction(QStringLiteral("каждые %1 с").arg(seconds));
         choice->setCheckable(true);

@@ -12,12 +12,13 @@ class QLabel;
 class QScreen;
 class QStackedWidget;
 class TRoomLineupsView;
+class TRoomNamesView;
 class TRoomStandingsView;
 
 class TRoomDisplay : public QWidget {
     Q_OBJECT
 public:
-    enum class TView { Lineups, Standings };
+    enum class TView { Lineups, Standings, Names };
 
     explicit TRoomDisplay(QWidget* parent = nullptr);
 
@@ -32,16 +33,19 @@ public:
     void Refresh();
     static constexpr int RefreshDelay = 250;  // ms
 
-    // The pause before the standings turn to their next page.
+    // The pause before a view's next page (standings, groups of teams, names); shorter when a
+    // round of pages would take over a minute.
     void SetPageInterval(int milliseconds);
     int PageInterval() const;
 
-    // A corner with an address and a picture of it for phones (a QR code), beside the views.
+    // A corner with an address and a picture of it for phones (a QR code), beside the views; it
+    // shows the address without "http://", the host over the port, in readable type.
     void ShowAddress(const QString& url, const QImage& picture);
     void ClearAddress();
 
     TRoomLineupsView* LineupsView = nullptr;
     TRoomStandingsView* StandingsView = nullptr;
+    TRoomNamesView* NamesView = nullptr;
     QWidget* AddressCorner = nullptr;
     QLabel* AddressPicture = nullptr;
     QLabel* AddressText = nullptr;
@@ -62,4 +66,6 @@ private:
     QStackedWidget* views = nullptr;
     QTimer refreshTimer;
     QImage addressPicture;
+    QString addressUrl;
+    int pageInterval = 10'000;
 };

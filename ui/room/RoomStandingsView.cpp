@@ -11,7 +11,7 @@
 #include "RoomStyle.h"
 
 namespace {
-constexpr int MinPixels = 24, MaxPixels = 64;
+constexpr int MaxPixels = 64;
 constexpr int MaxBlocks = 4;
 constexpr int ColumnsPerBlock = 5;  // place, name, Sum, R and the gap to the next block
 }  // namespace
@@ -51,7 +51,8 @@ void TRoomStandingsView::ShowStandings(const QList<TStandingRow>& newRows, int t
 }
 
 void TRoomStandingsView::SetPageInterval(int milliseconds) {
-    pageTimer.setInterval(std::max(milliseconds, 1));
+    interval = std::max(milliseconds, 1);
+    pageTimer.setInterval(RoundInterval(interval, PageCount()));
 }
 
 int TRoomStandingsView::PageCount() const {
@@ -79,6 +80,7 @@ void TRoomStandingsView::hideEvent(QHideEvent* event) {
 }
 
 void TRoomStandingsView::RunTimer() {
+    pageTimer.setInterval(RoundInterval(interval, PageCount()));
     if (isVisible() && PageCount() > 1) {
         if (!pageTimer.isActive()) pageTimer.start();
     } else {
@@ -89,10 +91,12 @@ void TRoomStandingsView::RunTimer() {
 void TRoomStandingsView::Arrange() {
     const int margin = RoomMargin(size());
     layout()->setContentsMargins(margin, margin / 2, margin, margin);
-    QFont titleFont = RoomFont(RoomTitlePixels(size()));
+    const int readable = RoomReadablePixels(size());
+    QFont titleFont = RoomFont(std::max(RoomTitlePixels(size()), readable));
     titleFont.setBold(true);
     Title->setFont(titleFont);
-    PageLabel->setFont(RoomFont(RoomTitlePixels(size()) * 3 / 4));
+    PageLabel->setFont(RoomFont(readable));
+    PageLabel->setMinimumWidth(QFontMetrics(PageLabel->font()).horizontalAdvance("888–888 из 888"));
     const int titleHeight = QFontMetrics(titleFont).height();
     Title->setFixedHeight(titleHeight);
     const int spacing = titleHeight / 3;
@@ -100,30 +104,37 @@ void TRoomStandingsView::Arrange() {
     const int width = contentsRect().width() - 2 * margin;
     const int height = contentsRect().height() - margin / 2 - margin - titleHeight - 2 * spacing;
 
-    // The type grows with the height, but shrinks (to no less than MinPixels) until the longest
-    // name fits a single block.
-    int pixels = std::clamp(height / 28, MinPixels, MaxPixels);
+    // The type grows with the height, but shrinks (to no less than the readable size) until the
+    // longest name fits a single block.
+    int pixels = std::clamp(height / 28, readable, std::max(readable, MaxPixels));
     QFont font;
     int placeWidth = 0, sumWidth = 0, ratingWidth = 0, innerGap = 0, blockGap = 0, widest = 0;
     for (;; --pixels) {
         font = RoomFont(pixels);
         const QFontMetrics metrics(font);
         const QFontMetrics bold(CaptionFont(font));
-        placeWidth = std::max(bold.horizontalAdvance("Место"), metrics.horizontalAdvance("888"));
-        sumWidth = std::max(bold.horizontalAdvance("Sum"), metrics.horizontalAdvance("888"));
-        ratingWidth = std::max(bold.horizontalAdvance("R"), metrics.horizontalAdvance("88888"));
-        innerGap = pixels * 2 / 3;
-        blockGap = pixels * 2;
+        placeWidth = bold.horizontalAdvance("Место");
+        for (const TStandingRow& row : rows)
+            placeWidth = std::max(placeWidth, metrics.horizontalAdvance(row.Places));
+        // The figures' columns as wide as their widest value: room for a second block.
+        sumWidth = bold.horizontalAdvance("Sum");
+        ratingWidth = bold.horizontalAdvance("R");
+        for (const TStandingRow& row : rows) {
+            sumWidth = std::max(sumWidth, metrics.horizontalAdvance(QString::number(row.Sum)));
+            ratingWidth = std::max(ratingWidth, metrics.horizontalAdvance(QString::number(row.R)));
+        }
+        innerGap = pixels / 2;
+        blockGap = pixels * 3 / 2;
         widest = bold.horizontalAdvance("Игрок");
         for (const TStandingRow& row : rows)
             widest = std::max(widest, metrics.horizontalAdvance(row.Name));
         widest += std::max(2, pixels / 8);
-        if (pixels == MinPixels ||
+        if (pixels <= readable ||
             placeWidth + widest + sumWidth + ratingWidth + 3 * innerGap <= width)
             break;
     }
     const QFontMetrics metrics(font);
-    const int rowHeight = metrics.height() + pixels / 6;
+    const int rowHeight = metrics.height() + pixels / 10;
     const int numbers = placeWidth + sumWidth + ratingWidth + 3 * innerGap;
     rowsPerBlock = std::max(height / rowHeight - 1, 1);  // the header takes a row
     blockCount = std::clamp((width + blockGap) / (numbers + widest + blockGap), 1, MaxBlocks);
@@ -144,6 +155,7 @@ void TRoomStandingsView::Arrange() {
     grid->setVerticalSpacing(0);
     auto addLabel = [&](int row, int column, Qt::Alignment alignment, bool header) {
         auto* label = new QLabel(blocks);
+        label->setTextFormat(Qt::PlainText);  // a name is never markup
         label->setFont(header ? CaptionFont(font) : font);
         label->setAlignment(alignment | Qt::AlignVCenter);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -183,14 +195,14 @@ void TRoomStandingsView::Fill() {
     const int first = page * RowsPerPage();
     const int last = std::min<int>(first + RowsPerPage(), rows.size());
     PageLabel->setText(PageCount() > 1
-                           ? QStringLiteral("%1-%2 из %3").arg(first + 1).arg(last).arg(rows.size())
+                           ? QStringLiteral("%1–%2 из %3").arg(first + 1).arg(last).arg(rows.size())
                            : QString());
     const QFontMetrics metrics(nameLabels.isEmpty() ? font() : nameLabels.first()->font());
     for (int k = 0; k < nameLabels.size(); ++k) {
         const int index = first + k;
         if (index < last) {
             const TStandingRow& row = rows[index];
-            placeLabels[k]->setText(QString::number(row.Place));
+            placeLabels[k]->setText(row.Places);
             // Only a name too long for the smallest type is shortened, visibly.
             nameLabels[k]->setText(metrics.horizontalAdvance(row.Name) <= nameWidth
                                        ? row.Name

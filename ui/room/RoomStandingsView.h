@@ -18,7 +18,8 @@ public:
 
     void ShowStandings(const QList<TStandingRow>& rows, int toursPlayed);
     void SetPageInterval(int milliseconds);
-    int PageInterval() const { return pageTimer.interval(); }
+    int PageInterval() const { return interval; }
+    int TurnInterval() const { return pageTimer.interval(); }  // shorter when a round is long
     void NextPage();  // after the last page the first one again
 
     int Page() const { return page; }  // from 0
@@ -26,7 +27,7 @@ public:
     int RowsPerPage() const { return rowsPerBlock * blockCount; }
 
     QLabel* Title = nullptr;
-    QLabel* PageLabel = nullptr;  // "1-40 из 210", empty when one page holds every player
+    QLabel* PageLabel = nullptr;  // "1–40 из 210", empty when one page holds every player
     QList<QLabel*> NameLabels() const { return nameLabels; }
     QList<QLabel*> PlaceLabels() const { return placeLabels; }
 
@@ -42,7 +43,7 @@ private:
 
     QList<TStandingRow> rows;
     int toursPlayed = 0;
-    int page = 0;
+    int page = 0, interval = 10'000;
     int rowsPerBlock = 1, blockCount = 1, nameWidth = 0;
     QTimer pageTimer;
     QWidget* blocks = nullptr;  // rebuilt by Arrange

@@ -1,5 +1,6 @@
 #include "RoomStyle.h"
 
+#include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -18,10 +19,23 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 }  // namespace
 
 QFont RoomFont(int pixels) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // Condensed: a long name in large type still leaves room for a second column.
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setStyleHint(QFont::SansSerif);
     if (pixels > 0) font.setPixelSize(pixels);
     return font;
+}
+
+int RoomReadablePixels(QSize window) {
+    const int cap = std::max(1, (window.height() * ReadableCapHeight1080 + 1079) / 1080);
+    int pixels = cap;
+    while (QFontMetrics(RoomFont(pixels)).capHeight() < cap && pixels < RoomMaxPixels) ++pixels;
+    return std::max(pixels, RoomMinPixels);
+}
+
+int RoundInterval(int interval, int pages) {
+    if (pages <= 1) return interval;
+    return std::min(interval, std::max(MaxRoundMs / pages, MinPageMs));
 }
 
 int RoomMargin(QSize window) {

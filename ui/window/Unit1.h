@@ -70,6 +70,8 @@ public:
     QAction* ShowRoomStandings = nullptr;
     QAction* AcPrintLineups = nullptr;
     QAction* AcPrintStandings = nullptr;
+    QAction* ShowRoomNames = nullptr;  // the display's list by name
+    QAction* AcPrintNames = nullptr;   // the players of the tour by name, with their teams
     TRoomDisplay* RoomDisplay = nullptr;
 
     QTabWidget* PageControlMain = nullptr;
@@ -156,6 +158,8 @@ public:
     // Print straight into a PDF file, without a dialog; false (after an error message) on failure.
     bool PrintLineups(int tour, const QString& pdfFile);
     bool PrintStandings(const QString& pdfFile);
+    void AcPrintNamesExecute();  // the tour shown, or the newest
+    bool PrintNames(int tour, const QString& pdfFile);
 
     // The players' web page: serves it on `port` (0: any free one), says why not when it cannot.
     bool StartRoomServer(quint16 port);

@@ -49,6 +49,11 @@ void TForm1::BuildActions() {
     AcPrintLineups = make("Печать составов тура...", -1, QKeySequence(Qt::CTRL | Qt::Key_P));
     AcPrintStandings =
         make("Печать таблицы...", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    ShowRoomNames = make("Табло: игроки по алфавиту", -1, Qt::Key_F9);
+    AcPrintNames = make("Печать списка игроков по алфавиту...", -1,
+                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    ShowRoomNames->setIcon(Picture("room-lineups"));
+    AcPrintNames->setIcon(Picture("print-lineups"));
     AcShowRoom->setIcon(Picture("display"));
     ShowRoomLineups->setIcon(Picture("room-lineups"));
     ShowRoomStandings->setIcon(Picture("room-standings"));
@@ -56,7 +61,7 @@ void TForm1::BuildActions() {
     AcPrintStandings->setIcon(Picture("print-standings"));
     // Which view the room sees, at a glance on the toolbar.
     auto* views = new QActionGroup(this);
-    for (QAction* view : {ShowRoomLineups, ShowRoomStandings}) {
+    for (QAction* view : {ShowRoomLineups, ShowRoomStandings, ShowRoomNames}) {
         view->setCheckable(true);
         views->addAction(view);
     }
@@ -101,10 +106,17 @@ void TForm1::BuildActions() {
         ShowRoomExecute();
         RoomDisplay->ShowView(TRoomDisplay::TView::Standings);
     });
+    connect(ShowRoomNames, &QAction::triggered, this, [this] {
+        ShowRoomExecute();
+        RoomDisplay->ShowView(TRoomDisplay::TView::Names);
+    });
+    connect(AcPrintNames, &QAction::triggered, this, &TForm1::AcPrintNamesExecute);
     connect(AcPrintLineups, &QAction::triggered, this, &TForm1::AcPrintLineupsExecute);
     connect(AcPrintStandings, &QAction::triggered, this, &TForm1::AcPrintStandingsExecute);
-    connect(this, &TForm1::TournamentChanged, this,
-            [this] { AcPrintLineups->setEnabled(ToursBuilt > 0); });
+    connect(this, &TForm1::TournamentChanged, this, [this] {
+        AcPrintLineups->setEnabled(ToursBuilt > 0);
+        AcPrintNames->setEnabled(ToursBuilt > 0);
+    });
     connect(AcOpenTournament, &QAction::triggered, TournamentFile, &TTournamentFile::OpenChosen);
     connect(AcSaveCopy, &QAction::triggered, TournamentFile, &TTournamentFile::SaveCopy);
     connect(AcRoomServer, &QAction::triggered, this, &TForm1::AcRoomServerExecute);
@@ -144,6 +156,7 @@ void TForm1::BuildToolBar() {
     add(AcShowRoom);
     add(ShowRoomLineups);
     add(ShowRoomStandings);
+    add(ShowRoomNames);
     add(AcRoomServer);
     add(AcPrintLineups);
     divider();

@@ -30,8 +30,17 @@ void TForm1::ShowRoomExecute() {
         RoomDisplay = new TRoomDisplay;
         connect(this, &TForm1::TournamentChanged, RoomDisplay, &TRoomDisplay::ScheduleRefresh);
         connect(RoomDisplay, &TRoomDisplay::ViewChanged, this, [this](TRoomDisplay::TView view) {
-            (view == TRoomDisplay::TView::Lineups ? ShowRoomLineups : ShowRoomStandings)
-                ->setChecked(true);
+            switch (view) {
+                case TRoomDisplay::TView::Lineups:
+                    ShowRoomLineups->setChecked(true);
+                    break;
+                case TRoomDisplay::TView::Standings:
+                    ShowRoomStandings->setChecked(true);
+                    break;
+                case TRoomDisplay::TView::Names:
+                    ShowRoomNames->setChecked(true);
+                    break;
+            }
         });
         connect(RoomDisplay, &TRoomDisplay::ViewChanged, TournamentFile, &TTournamentFile::Commit);
         ShowRoomServerState();  // the phones' address, when the page is served
@@ -49,11 +58,39 @@ void TForm1::ShowRoomExecute() {
     }
 }
 
-void TForm1::AcPrintLineupsExecute() {
+namespace {
+// The tour whose page is shown, or the newest.
+int TourShown(const TForm1& form) {
     int tour = ToursBuilt;
     for (int t = 1; t <= ToursBuilt; ++t) {
-        if (PageControlMain->currentWidget() == TourSheets[t]) tour = t;
+        if (form.PageControlMain->currentWidget() == form.TourSheets[t]) tour = t;
     }
+    return tour;
+}
+}  // namespace
+
+void TForm1::AcPrintNamesExecute() {
+    const int tour = TourShown(*this);
+    if (tour < 1) return;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpNamesPage(printer);
+    if (!ExecPrintDialog(&printer)) return;
+    if (!PaintNames(printer, tour))
+        ShowError(QStringLiteral("Не удалось напечатать список игроков тура %1.").arg(tour));
+}
+
+bool TForm1::PrintNames(int tour, const QString& pdfFile) {
+    if (tour < 1 || tour > ToursBuilt) {
+        ShowError(QStringLiteral("Тура %1 нет: начато туров %2.").arg(tour).arg(ToursBuilt));
+        return false;
+    }
+    if (PrintNamesToPdf(tour, pdfFile)) return true;
+    ShowError(QStringLiteral("Не удалось записать файл «%1».").arg(pdfFile));
+    return false;
+}
+
+void TForm1::AcPrintLineupsExecute() {
+    const int tour = TourShown(*this);
     if (tour < 1) return;
     QPrinter printer(QPrinter::HighResolution);
     SetUpLineupsPage(printer);

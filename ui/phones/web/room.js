@@ -13,6 +13,7 @@
   let data = null;
   let lastText = '';
   let shownTarget = '';  // what the page last scrolled to
+  let staleSince = null;  // when the program stopped answering
 
   // Case and ё do not matter when looking for a name.
   const fold = (text) => text.toLocaleLowerCase('ru').replace(/ё/g, 'е').trim();
@@ -70,12 +71,33 @@
       const line = make('tr');
       line.dataset.name = fold(row.name);
       line.dataset.target = row.name;
-      line.append(make('td', 'place', String(row.place)), make('td', 'name', row.name),
+      line.append(make('td', 'place', row.places || String(row.place)), make('td', 'name', row.name),
                   make('td', 'sum', String(row.sum)), make('td', 'sum', String(row.r)));
       body.append(line);
     }
     table.append(body);
     content.replaceChildren(table);
+  }
+
+  // The team of each player found, beside his name in large type (the first few when many).
+  const MaxSeats = 4;
+  function showSeats(wanted) {
+    const seats = [];
+    for (const team of data.tour > 0 ? data.teams : []) {
+      for (const name of team.players) {
+        if (fold(name).includes(wanted)) seats.push([name, team.team]);
+      }
+    }
+    found.replaceChildren();
+    if (seats.length === 0) return;
+    for (const [name, team] of seats.slice(0, MaxSeats)) {
+      const seat = make('div', 'seat');
+      seat.append(make('span', 'who', name + ', команда'), make('span', 'number', String(team)));
+      found.append(seat);
+    }
+    if (seats.length > MaxSeats) {
+      found.append(make('div', null, 'и ещё ' + (seats.length - MaxSeats) + ': уточните поиск'));
+    }
   }
 
   // Marks every name holding the search text and the teams they play in; scrolls to the first
@@ -97,8 +119,7 @@
     }
     if (wanted === '' || !data) found.textContent = '';
     else if (count === 0) found.textContent = 'Никого не нашлось';
-    else if (count > 1) found.textContent = 'Нашлось игроков: ' + count;
-    else found.textContent = '';
+    else showSeats(wanted);
     const target = first ? first.closest('[data-target]') : null;
     const key = target ? target.dataset.target : '';
     if (target && (scroll || (view === 'lineups' && key !== shownTarget))) {
@@ -124,9 +145,18 @@
         lastText = text;
         show(first);
       }
+      staleSince = null;
       offline.hidden = true;
+      document.body.classList.remove('stale');
     } catch (error) {
+      if (staleSince === null) {
+        staleSince = new Date();
+        const time = staleSince.toLocaleTimeString('ru', { hour: '2-digit', minute: '2-digit' });
+        offline.textContent = 'Нет связи с программой с ' + time +
+          '. Страница обновится сама, когда связь вернётся.';
+      }
       offline.hidden = false;
+      document.body.classList.add('stale');
     }
     setTimeout(poll, PollMs);
   }
