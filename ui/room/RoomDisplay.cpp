@@ -69,6 +69,10 @@ TRoomDisplay::TRoomDisplay(QWidget* parent) : QWidget(parent, Qt::Window) {
 void TRoomDisplay::ShowFirstTime(QScreen* operatorScreen) {
     const int seconds = QSettings("zelvar", "zelvar").value(PageSecondsKey, 10).toInt();
     SetPageInterval(std::clamp(seconds, 1, 600) * 1000);
+    // The operator's keys stay in the main window: shown, the display never takes the focus
+    // (its keys work from the main window).
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     QScreen* room = nullptr;
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen != operatorScreen) {

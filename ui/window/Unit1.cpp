@@ -194,6 +194,7 @@ void TForm1::BuildParamPage() {
 void TForm1::ClearAllExecute() {
     // The old tournament stays in its file; the cleared one gets a file of its own.
     const bool keptInFile = TournamentFile->Close();
+    ForgetMarks();
     InitData();
     setWindowTitle("Зельвар");
     BuildTour->setEnabled(false);
@@ -232,6 +233,7 @@ void TForm1::AddPlayerExecute() {
     AdoptPlayerDialog();
     AddMode = true;
     const int result = ExecPlayerDialog(Form2);
+    MuteMarkingBriefly();  // what was typed into the dialog must not run on into the page
     if ((result == QDialog::Accepted || EnterPressed) && !DlgName.empty()) {
         if (RegisterPlayer(DlgName, DlgT0)) {
             ChangeResTabExecute();
@@ -251,6 +253,7 @@ void TForm1::EditPlayerExecute() {
     AdoptPlayerDialog();
     AddMode = false;
     const int result = ExecPlayerDialog(Form2);
+    MuteMarkingBriefly();
     if ((result == QDialog::Accepted || EnterPressed) && !DlgName.empty() && DlgSel >= 1 &&
         DlgSel <= Nplayers) {
         UpdatePlayer(DlgSel, DlgName, DlgT0);
@@ -275,6 +278,7 @@ void TForm1::RedrawShownDistribution() {
 
 void TForm1::AcOpenFileExecute() {
     const QString fileName = AskPlayerFileName();
+    MuteMarkingBriefly();
     if (!fileName.isEmpty()) OpenPlayerFile(fileName);
     FocusWhereUseful();
 }
@@ -361,11 +365,17 @@ void TForm1::ShowTournament() {
     // decides ties the next time they are ranked, exactly as without the restart.
     std::array<std::uint8_t, MaxPlayers + 1> places{};
     for (int i = 1; i <= Nplayers; ++i) places[i] = Players[i].Place;
+    ForgetMarks();
     {
         const QSignalBlocker blockPages(PageControlMain);
+        // The old pages were built for the old tournament's teams: none of them may be shown,
+        // laid out or resized again once the core holds the new one.
+        PageControlMain->setCurrentIndex(0);
         for (int t = Tours; t >= 1; --t) {
             if (!TourPages[t]) continue;
+            TourPages[t]->hide();
             PageControlMain->removeTab(PageControlMain->indexOf(TourPages[t]));
+            TourPages[t]->setParent(nullptr);
             TourPages[t]->deleteLater();  // a press on one of its buttons may be running
             TourPages[t] = nullptr;
             TourSheets[t] = nullptr;

@@ -32,13 +32,19 @@ void TForm1::BuildTourExecute() {
         SetHint(BuildTour, QStringLiteral("Начать %1-ый тур...").arg(n + 1));
     }
     BuildTourPage(n);
+    ForgetMarks();
+    // The tour you see is the tour you mark: its line-ups, where keys mark nothing.
+    PageControlMain->setCurrentIndex(n + 1);
     emit TournamentChanged();
     FocusWhereUseful();
 }
 
 void TForm1::UndoTourExecute() {
     const int n = ToursBuilt;
-    if (!LastTourUnmarked() || !ConfirmUndoTour(n) || !UndoLastTour()) return;
+    if (!LastTourUnmarked()) return;
+    const bool confirmed = ConfirmUndoTour(n);
+    MuteMarkingBriefly();  // what was typed at the question must not run on into the page
+    if (!confirmed || !UndoLastTour()) return;
     // Off the page before it goes: back to the parameters with the first tour, else the tour
     // before.
     if (PageControlMain->currentWidget() == TourSheets[n])
@@ -50,6 +56,7 @@ void TForm1::UndoTourExecute() {
     TourGrids[n] = nullptr;
     TeamButtons[n].fill(nullptr);
     delete page;
+    ForgetMarks();
 
     SetHint(BuildTour, QStringLiteral("Начать %1-ый тур...").arg(n));
     BuildTour->setEnabled(NextTourCanStart());
@@ -84,7 +91,8 @@ void TForm1::BuildTourPage(int tour) {
     TourTabs[tour] = page->Tabs;
     TourGrids[tour] = page->Grid;
     for (int j = 1; j <= Nteam; ++j) TeamButtons[tour][j] = page->Buttons[j];
-    connect(page, &TTourPage::TeamPressed, this, &TForm1::PressBtnExecute);
+    connect(page, &TTourPage::TeamPressed, this, [this, tour](int team) { MarkTeam(tour, team); });
+    page->Muted = [this] { return MarkingMuted(); };
     connect(page, &TTourPage::Message, this, [this](const QString& text, int timeout) {
         if (text.isEmpty()) {
             statusBar()->clearMessage();
@@ -138,7 +146,4 @@ void TForm1::ShowDistrExecute() {
     TourPages[CurTour]->ShowDistribution();
 }
 
-void TForm1::PressBtnExecute(int team) {
-    if (CurTour < 1 || CurTour > ToursBuilt) return;
-    if (TourPages[CurTour]->Press(team)) emit TournamentChanged();
-}
+
