@@ -23,6 +23,10 @@ inline void CreateForms() {
     // A clock that moves a second at every look: no key falls into the quiet time after the
     // window comes forward, except in the tests that stop the clock.
     Form1->Now = [now = qint64(0)]() mutable { return now += 1000; };
+    Form2->ConfirmDuplicate = [](const QString& question) {
+        qWarning("Unexpected question: %s", qPrintable(question));
+        return false;
+    };
 }
 
 inline void DestroyForms() {

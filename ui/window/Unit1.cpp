@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -26,7 +25,9 @@
 
 #include "AboutBox.h"
 #include "ActionHint.h"
+#include "FileDialogs.h"
 #include "ParametersPage.h"
+#include "PlayerNames.h"
 #include "PhonesServer.h"
 #include "Pictures.h"
 #include "ResultsPage.h"
@@ -55,8 +56,8 @@ bool TForm1::NextTourCanStart() {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ExecPlayerDialog = [](TForm2* dialog) { return dialog->exec(); };
     AskPlayerFileName = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            "Text File (*.txt);;All Files (*)");
+        return AskOpenFile(this, "Открыть файл с игроками", QString(),
+                           "Текстовые файлы (*.txt);;Все файлы (*)");
     };
     ConfirmClose = [this] {
         return QMessageBox::question(
@@ -91,15 +92,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                                      QMessageBox::Yes) == QMessageBox::Yes;
     };
     AskTournamentFileName = [this] {
-        return QFileDialog::getOpenFileName(this, "Открыть турнир", TTournamentFile::DataFolder(),
-                                            TTournamentFile::FileFilter());
+        return AskOpenFile(this, "Открыть турнир", TTournamentFile::DataFolder(),
+                           TTournamentFile::FileFilter());
     };
     AskCopyFileName = [this] {
         const QString suggested = QDir::home().filePath(
             TournamentFile->IsOpen() ? QFileInfo(TournamentFile->FileName()).fileName()
                                      : TTournamentFile::NewFileName());
-        return QFileDialog::getSaveFileName(this, "Сохранить копию турнира", suggested,
-                                            TTournamentFile::FileFilter());
+        return AskSaveFile(this, "Сохранить копию турнира", suggested,
+                           TTournamentFile::FileFilter());
     };
     roomServer = new PhonesServer(this);
 
@@ -183,6 +184,9 @@ void TForm1::BuildParamPage() {
     LTourDat2 = p.LTourDat2;
     connect(GroupBoxDraw->Method, &QComboBox::currentIndexChanged, TournamentFile,
             &TTournamentFile::Commit);
+    // Chosen, the box lets go of the keys: typed numbers must not change the draw.
+    connect(GroupBoxDraw->Method, &QComboBox::activated, this,
+            [this] { PageControlMain->setFocus(); });
     connect(SpNteam, &QSpinBox::valueChanged, this, &TForm1::CalcPlayersExecute);
     connect(CbNinte, &QComboBox::currentIndexChanged, this, &TForm1::CalcPlayersExecute);
     connect(CbNqint, &QComboBox::currentIndexChanged, this, &TForm1::CalcToursExecute);
@@ -207,13 +211,36 @@ void TForm1::ClearAllExecute() {
 
 void TForm1::CalcPlayersExecute() {
     paramPage->ReadTeams();
-    AddPlayer->setEnabled(Ndummy != 0);
+    ShowWhyNoPlayer();
     if (!DummiesValid() || Nteam == 0) {
         BuildTour->setEnabled(false);
     } else if (NextTourCanStart()) {
         BuildTour->setEnabled(true);
     }
     TournamentFile->Commit();
+}
+
+void TForm1::ShowWhyNoPlayer() {
+    const bool wasEnabled = AddPlayer->isEnabled();
+    AddPlayer->setEnabled(Ndummy != 0);
+    SetHint(AddPlayer, "Добавить игрока");
+    if (Ndummy != 0) return;
+    const QString why =
+        ToursBuilt == 0
+            ? QStringLiteral("Все места заняты: добавьте команду на странице параметров")
+            : QStringLiteral("Все места заняты: после начала турнира команды не добавляются, "
+                             "новому игроку нет места");
+    AddPlayer->setToolTip(AddPlayer->toolTip() + ". " + why);
+    if (wasEnabled) statusBar()->showMessage(why);
+}
+
+void TForm1::ReportDuplicateNames() {
+    const QStringList repeated = RepeatedNames();
+    if (repeated.isEmpty()) return;
+    const QString text =
+        QStringLiteral("Одинаковые имена, строки файла: %1").arg(repeated.join("; "));
+    const QString before = statusBar()->currentMessage();
+    statusBar()->showMessage(before.isEmpty() ? text : before + ". " + text);
 }
 
 void TForm1::CalcToursExecute() {
@@ -307,6 +334,7 @@ void TForm1::OpenPlayerFile(const QString& fileName) {
         statusBar()->clearMessage();
     }
     CalcPlayersExecute();
+    ReportDuplicateNames();
     PageChange();
     ChangeResTabExecute();
     emit TournamentChanged();

@@ -17,13 +17,13 @@ using namespace TourData;
 
 void TForm1::BuildTourExecute() {
     if (!NextTourCanStart()) return;
-    AddPlayer->setEnabled(Ndummy != 0);
     paramPage->SetChangeable(false);
     AcOpenFile->setEnabled(false);
     ClearAll->setEnabled(false);
     Statistics->setEnabled(true);
 
     StartNextTour();
+    ShowWhyNoPlayer();
     const int n = ToursBuilt;
     if (n == Ntour) {
         BuildTour->setEnabled(false);
