@@ -82,7 +82,8 @@ void TRoomDisplay::ShowFirstTime(QScreen* operatorScreen) {
     }
     if (room) {
         setGeometry(room->availableGeometry());
-        showFullScreen();
+        setWindowState(windowState() | Qt::WindowFullScreen);  // showFullScreen() would activate
+        show();
     } else {
         QScreen* screen = operatorScreen ? operatorScreen : QGuiApplication::primaryScreen();
         if (screen) resize(screen->availableGeometry().size() * 2 / 3);

@@ -123,11 +123,8 @@ void TForm1::BuildActions() {
     connect(AcRoomServer, &QAction::triggered, this, &TForm1::AcRoomServerExecute);
     connect(RoomFullScreen, &QAction::triggered, this, [this] {
         if (!RoomDisplay || RoomDisplay->isHidden()) return;
-        if (RoomDisplay->isFullScreen()) {
-            RoomDisplay->showNormal();
-        } else {
-            RoomDisplay->showFullScreen();
-        }
+        // Not showFullScreen(): that would activate the display and take the keys.
+        RoomDisplay->setWindowState(RoomDisplay->windowState() ^ Qt::WindowFullScreen);
     });
     auto turn = [this](int step) {
         const int count = PageControlMain->count();
