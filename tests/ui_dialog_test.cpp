@@ -349,8 +349,7 @@ private slots:
             QCOMPARE(Form2->result(), int(QDialog::Accepted));
             return;
         }
-        QCOMPARE(questions,
-                 QStringList{"Игрок «Иванов Пётр» уже есть. Добавить ещё одного?"});
+        QCOMPARE(questions, QStringList{"Игрок «Иванов Пётр» уже есть. Добавить ещё одного?"});
         QVERIFY(Form2->isVisible());  // No: the name is there to correct
         QCOMPARE(DlgName, Utf8("untouched"));
         QCOMPARE(Form2->EditPlayName->selectedText(), typed);

@@ -197,13 +197,12 @@ private slots:
             }
         }
         const QList<QAction*> expected{
-            Form1->AddPlayer,       Form1->EditPlayer,        Form1->AcOpenFile,
-            Form1->ClearAll,        Form1->BuildTour,         Form1->UndoTour,
-            Form1->UndoMark,        Form1->RedoMark,
-            Form1->Statistics,      Form1->AcSaveRes,         Form1->AcShowRoom,
-            Form1->ShowRoomLineups, Form1->ShowRoomStandings, Form1->AcRoomServer,
-            Form1->AcPrintLineups,  Form1->AcOpenTournament,  Form1->AcSaveCopy,
-            Form1->About->Action};
+            Form1->AddPlayer,         Form1->EditPlayer,   Form1->AcOpenFile,
+            Form1->ClearAll,          Form1->BuildTour,    Form1->UndoTour,
+            Form1->UndoMark,          Form1->RedoMark,     Form1->Statistics,
+            Form1->AcSaveRes,         Form1->AcShowRoom,   Form1->ShowRoomLineups,
+            Form1->ShowRoomStandings, Form1->AcRoomServer, Form1->AcPrintLineups,
+            Form1->AcOpenTournament,  Form1->AcSaveCopy,   Form1->About->Action};
         QCOMPARE(buttons, expected);
         QCOMPARE(separators, 10);
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));

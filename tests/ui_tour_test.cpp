@@ -346,7 +346,7 @@ private slots:
         };
 
         Form1->statusBar()->clearMessage();  // the seats' message of the registration
-        type("3", Qt::Key_Return);  // the line-ups
+        type("3", Qt::Key_Return);           // the line-ups
         QCOMPARE(marks(), 0);
         QCOMPARE(Form1->statusBar()->currentMessage(), QString());
 

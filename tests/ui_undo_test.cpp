@@ -323,8 +323,8 @@ private slots:
 
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        for (const QString& file : smallFirst ? QStringList{small, large, small}
-                                              : QStringList{large, small, large}) {
+        for (const QString& file :
+             smallFirst ? QStringList{small, large, small} : QStringList{large, small, large}) {
             Form1->OpenTournament(file);
             QCOMPARE(Form1->TournamentFile->FileName(), file);
             QCOMPARE(Form1->PageControlMain->count(), ToursBuilt + 2);

@@ -27,9 +27,9 @@
 #include "ActionHint.h"
 #include "FileDialogs.h"
 #include "ParametersPage.h"
-#include "PlayerNames.h"
 #include "PhonesServer.h"
 #include "Pictures.h"
+#include "PlayerNames.h"
 #include "ResultsPage.h"
 #include "TournamentFile.h"
 #include "Unit2.h"
@@ -228,8 +228,9 @@ void TForm1::ShowWhyNoPlayer() {
     const QString why =
         ToursBuilt == 0
             ? QStringLiteral("Все места заняты: добавьте команду на странице параметров")
-            : QStringLiteral("Все места заняты: после начала турнира команды не добавляются, "
-                             "новому игроку нет места");
+            : QStringLiteral(
+                  "Все места заняты: после начала турнира команды не добавляются, "
+                  "новому игроку нет места");
     AddPlayer->setToolTip(AddPlayer->toolTip() + ". " + why);
     if (wasEnabled) statusBar()->showMessage(why);
 }

@@ -70,7 +70,7 @@ public:
     QAction* NextPage = nullptr;
     QAction* PreviousPage = nullptr;
     QAction* RoomFullScreen = nullptr;  // the display full screen or in a window, F11
-    AboutBox* About = nullptr;  // "О программе", F1
+    AboutBox* About = nullptr;          // "О программе", F1
 
     // The room: its display window (created on first show) and the printed sheets.
     QAction* AcShowRoom = nullptr;

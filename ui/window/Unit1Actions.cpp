@@ -74,7 +74,8 @@ void TForm1::BuildActions() {
     RoomFullScreen->setIcon(Picture("display"));
     // Bound here, not only to the tab strip: Ctrl+Tab turns the pages from any control.
     NextPage = make("Следующая страница", -1, QKeySequence(Qt::CTRL | Qt::Key_Tab));
-    PreviousPage = make("Предыдущая страница", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+    PreviousPage =
+        make("Предыдущая страница", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
     PreviousPage->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     NextPage->setIcon(Picture("params"));
@@ -134,8 +135,8 @@ void TForm1::BuildActions() {
     connect(NextPage, &QAction::triggered, this, [turn] { turn(1); });
     connect(PreviousPage, &QAction::triggered, this, [turn] { turn(-1); });
     // After the room's actions the keys belong to the page again, never to a toolbar button.
-    for (QAction* room : {AcShowRoom, ShowRoomLineups, ShowRoomStandings, AcRoomServer,
-                          RoomFullScreen}) {
+    for (QAction* room :
+         {AcShowRoom, ShowRoomLineups, ShowRoomStandings, AcRoomServer, RoomFullScreen}) {
         connect(room, &QAction::triggered, this, [this] {
             activateWindow();
             FocusWhereUseful();

@@ -103,7 +103,7 @@ bool TForm1::ApplyMark(int tour, int k, int team, const QString& how) {
     bool made = TourPages[tour]->Press(team);
     const std::uint8_t now = Answer[team][q];
     if (made) {
-        emit TournamentChanged();  // committed before anything else happens
+        emit TournamentChanged();       // committed before anything else happens
         made = Answer[team][q] == now;  // a failed commit took the mark back
     }
     applyingMark = false;

@@ -145,5 +145,3 @@ void TForm1::ShowDistrExecute() {
     if (CurTour < 1 || CurTour > ToursBuilt) return;
     TourPages[CurTour]->ShowDistribution();
 }
-
-

@@ -138,7 +138,8 @@ void TForm2::ClickingExecute() {
 }
 
 bool TForm2::NameAccepted() {
-    const QString name = QString::fromStdString(TourData::CleanName(EditPlayName->text().toStdString()));
+    const QString name =
+        QString::fromStdString(TourData::CleanName(EditPlayName->text().toStdString()));
     const int self = AddMode ? 0 : ComboPlayers->currentIndex() + 1;
     if (!AddMode && self < 1) return true;  // names no player: the main window changes nobody
     const int other = name.isEmpty() ? 0 : RegisteredNamed(name, self);
