@@ -155,7 +155,8 @@ void TRoomDisplay::ToggleFullScreen() {
     if (isFullScreen()) {
         showNormal();
     } else {
-        showFullScreen();
+        setWindowState(windowState() | Qt::WindowFullScreen);  // showFullScreen() would activate
+        show();
     }
 }
 
