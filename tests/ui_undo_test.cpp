@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "DrawChoice.h"
+#include "FileDialogs.h"
 #include "RoomDisplay.h"
 #include "TourStore.h"
 #include "TournamentFile.h"
@@ -290,6 +291,26 @@ private slots:
         QCOMPARE(Nplayers, 6);
         QCOMPARE(Status(), QString("Одинаковые имена, строки файла: «Иванов Сергей» (1, 3); "
                                    "«Петров» (2, 5); «Семёнов» (4, 6)"));
+    }
+
+    // The file dialogs name every type in Russian; a tournament is no "SQLite database".
+    void fileTypesInRussian_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("tournament") << "Турнир.zelvar" << false << "Турнир Зельвара";
+        QTest::newRow("upper case") << "T.ZELVAR" << false << "Турнир Зельвара";
+        QTest::newRow("players") << "игроки.txt" << false << "Текстовый файл";
+        QTest::newRow("other") << "a.db" << false << "Файл db";
+        QTest::newRow("no suffix") << "README" << false << "Файл";
+        QTest::newRow("folder") << "zelvar" << true << "Папка";
+    }
+
+    void fileTypesInRussian() {
+        QFETCH(QString, file);
+        QFETCH(bool, folder);
+        QFETCH(QString, type);
+        QCOMPARE(FileTypeName(file, folder), type);
     }
 
     // Opening a tournament after another, whatever tab was shown and whatever the window's size:
