@@ -167,6 +167,7 @@ public:
     void RedoMarkExecute();
     void ChangeFormExecute();
     void PageChange();
+    void ShowPage();  // what PageChange shows, without its commit
     // Where the team's button stands in the button area of the tour shown (or of the last one).
     TButtonPlace ButtonLayout(int team) const;
     void ShowRoomExecute();

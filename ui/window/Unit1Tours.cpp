@@ -2,6 +2,7 @@
 // handlers its views and answer buttons run.
 #include <QAction>
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -33,8 +34,13 @@ void TForm1::BuildTourExecute() {
     }
     BuildTourPage(n);
     ForgetMarks();
-    // The tour you see is the tour you mark: its line-ups, where keys mark nothing.
-    PageControlMain->setCurrentIndex(n + 1);
+    // The tour you see is the tour you mark: its line-ups, where keys mark nothing. Shown
+    // without a commit of its own, so that the file holds the started tour in one commit.
+    {
+        const QSignalBlocker blockPages(PageControlMain);
+        PageControlMain->setCurrentIndex(n + 1);
+    }
+    ShowPage();
     emit TournamentChanged();
     FocusWhereUseful();
 }
@@ -119,6 +125,11 @@ void TForm1::ChangeFormExecute() {
 }
 
 void TForm1::PageChange() {
+    ShowPage();
+    TournamentFile->Commit();
+}
+
+void TForm1::ShowPage() {
     for (int j = 1; j <= Nteam; ++j) TeamTourScore(j, CurTour);
     SumRatings();
     const int index = PageControlMain->currentIndex();
@@ -132,7 +143,6 @@ void TForm1::PageChange() {
         if (!TourSheets[CurTour]->isAncestorOf(QApplication::focusWidget()))
             TourTabs[CurTour]->setFocus();
     }
-    TournamentFile->Commit();
 }
 
 void TForm1::ChangeTabularExecute(int tour) {
