@@ -247,6 +247,16 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
         QCOMPARE(display->isFullScreen(), !full);
         QCOMPARE(QApplication::activeWindow(), Form1);
+        if (!display->isFullScreen()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+        QVERIFY(display->isFullScreen());
+        // Escape, with no number being typed, leaves the full screen; while one is typed it
+        // drops the number only.
+        QTest::keyClicks(QApplication::focusWidget(), "4");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(display->isFullScreen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!display->isFullScreen());
+        QCOMPARE(Answer[4][1], 0);
     }
 
     // Chosen with the mouse, the draw lets go of the keys: Ctrl+Tab turns the page and digits

@@ -190,6 +190,9 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    // Escape not taken by a control leaves the display's full screen: its own keys never reach
+    // it, as it never takes the focus.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

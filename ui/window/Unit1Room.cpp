@@ -1,6 +1,7 @@
 // The main window's side of the room: its display window, the printed sheets, and the players'
 // web page with its address in the status bar and on the display.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
 #include <QSignalBlocker>
@@ -31,6 +32,15 @@ void TForm1::ShowRoomExecute() {
     } else {
         RoomDisplay->raise();  // from behind other windows
     }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && RoomDisplay &&
+        RoomDisplay->isFullScreen()) {
+        RoomDisplay->showNormal();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::AcPrintLineupsExecute() {
