@@ -27,6 +27,9 @@ class DialogTest : public QObject {
     Q_OBJECT
 
 private:
+    QStringList questions;
+    bool duplicateAnswer = false;
+
     void ShowDialog(bool addMode) {
         AddMode = addMode;
         Form2->show();
@@ -38,11 +41,19 @@ private:
     }
 
 private slots:
-    void initTestCase() { Form2 = new TForm2; }
+    void initTestCase() {
+        Form2 = new TForm2;
+        Form2->ConfirmDuplicate = [this](const QString& question) {
+            questions << question;
+            return duplicateAnswer;
+        };
+    }
     void cleanupTestCase() { delete Form2; }
 
     void init() {
         TourData::InitData();
+        questions.clear();
+        duplicateAnswer = false;
         AddMode = true;
         EnterPressed = false;
         DlgName = "untouched";
@@ -313,6 +324,51 @@ private slots:
         QTest::keyClick(Form2->EditPlayName, Qt::Key_Return);
         QCOMPARE(DlgName, Utf8("Петров"));
     }
+
+    // A name already registered, but for letter case and "ё"/"е", is asked about in the dialog;
+    // No keeps the dialog open on the name, Yes takes it. Editing a player's own name asks not.
+    void duplicateNameAsked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("same") << "Иванов Пётр" << true;
+        QTest::newRow("case") << "иВАНОВ пЁТР" << true;
+        QTest::newRow("е for ё") << "Иванов Петр" << true;
+        QTest::newRow("other") << "Иванов Павел" << false;
+    }
+
+    void duplicateNameAsked() {
+        QFETCH(QString, typed);
+        QFETCH(bool, asked);
+        QVERIFY(TourData::RegisterPlayer(Utf8("Сидоров"), 0));
+        QVERIFY(TourData::RegisterPlayer(Utf8("Иванов Пётр"), 0));
+        ShowDialog(true);
+        TypeText(Form2->EditPlayName, typed);
+        QTest::keyClick(Form2->EditPlayName, Qt::Key_Return);
+        if (!asked) {
+            QCOMPARE(questions, QStringList());
+            QCOMPARE(Form2->result(), int(QDialog::Accepted));
+            return;
+        }
+        QCOMPARE(questions, QStringList{"Игрок «Иванов Пётр» уже есть. Добавить ещё одного?"});
+        QVERIFY(Form2->isVisible());  // No: the name is there to correct
+        QCOMPARE(DlgName, Utf8("untouched"));
+        QCOMPARE(Form2->EditPlayName->selectedText(), typed);
+        duplicateAnswer = true;
+        QTest::mouseClick(Form2->ButtonOK, Qt::LeftButton);
+        QCOMPARE(questions.size(), 2);
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(DlgName, Utf8(typed));
+
+        // The player's own name, confirmed unchanged, is no duplicate.
+        questions.clear();
+        ShowDialog(false);
+        Form2->ComboPlayers->setCurrentIndex(1);
+        QTest::keyClick(Form2->EditPlayName, Qt::Key_Return);
+        QCOMPARE(questions, QStringList());
+        QCOMPARE(DlgName, Utf8("Иванов Пётр"));
+    }
+
+    void buttonSpeaksRussian() { QCOMPARE(Form2->ButtonOK->text(), QString("ОК")); }
 };
 
 QTEST_MAIN(DialogTest)

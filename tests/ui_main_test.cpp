@@ -122,7 +122,14 @@ private slots:
         QTest::newRow("BuildTour") << "BuildTour"
                                    << "Начать 1-ый тур..." << QKeySequence("Ctrl+T");
         QTest::newRow("UndoTour") << "UndoTour"
-                                  << "Отменить последний тур" << QKeySequence("Ctrl+Z");
+                                  << "Отменить последний тур" << QKeySequence("Ctrl+Alt+Z");
+        QTest::newRow("UndoMark") << "UndoMark"
+                                  << "Отменить последнюю отметку" << QKeySequence("Ctrl+Z");
+        QTest::newRow("RedoMark") << "RedoMark"
+                                  << "Повторить отменённую отметку" << QKeySequence("Ctrl+Shift+Z");
+        QTest::newRow("RoomFullScreen")
+            << "RoomFullScreen"
+            << "Табло: во весь экран или в окне" << QKeySequence(Qt::Key_F11);
         QTest::newRow("Statistics")
             << "Statistics"
             << "Вывести файл со статистикой" << QKeySequence("Ctrl+Shift+R");
@@ -154,6 +161,9 @@ private slots:
                                                {"AcOpenFile", Form1->AcOpenFile},
                                                {"BuildTour", Form1->BuildTour},
                                                {"UndoTour", Form1->UndoTour},
+                                               {"UndoMark", Form1->UndoMark},
+                                               {"RedoMark", Form1->RedoMark},
+                                               {"RoomFullScreen", Form1->RoomFullScreen},
                                                {"Statistics", Form1->Statistics},
                                                {"AcSaveRes", Form1->AcSaveRes},
                                                {"AcShowRoom", Form1->AcShowRoom},
@@ -187,12 +197,13 @@ private slots:
             }
         }
         const QList<QAction*> expected{
-            Form1->AddPlayer,       Form1->EditPlayer,        Form1->AcOpenFile,
-            Form1->ClearAll,        Form1->BuildTour,         Form1->UndoTour,
-            Form1->Statistics,      Form1->AcSaveRes,         Form1->AcShowRoom,
-            Form1->ShowRoomLineups, Form1->ShowRoomStandings, Form1->ShowRoomNames,
-            Form1->AcRoomServer,    Form1->AcPrintLineups,    Form1->AcOpenTournament,
-            Form1->AcSaveCopy,      Form1->About->Action};
+            Form1->AddPlayer,         Form1->EditPlayer,        Form1->AcOpenFile,
+            Form1->ClearAll,          Form1->BuildTour,         Form1->UndoTour,
+            Form1->UndoMark,          Form1->RedoMark,          Form1->Statistics,
+            Form1->AcSaveRes,         Form1->AcShowRoom,        Form1->ShowRoomLineups,
+            Form1->ShowRoomStandings, Form1->ShowRoomNames,     Form1->AcRoomServer,
+            Form1->AcPrintLineups,    Form1->AcOpenTournament,  Form1->AcSaveCopy,
+            Form1->About->Action};
         QCOMPARE(buttons, expected);
         QCOMPARE(separators, 10);
         QCOMPARE(Form1->ToolBar1->iconSize(), QSize(32, 32));
@@ -668,6 +679,10 @@ private slots:
         Form1->SpNteam->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(ToursBuilt, 1);
+        QCOMPARE(Form1->PageControlMain->currentIndex(), 2);  // the new tour
+        QCOMPARE(QApplication::focusWidget(), Form1->TourTabs[1]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(Form1->PageControlMain->currentIndex(), 0);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus && Form1->isAncestorOf(focus) && focus->isEnabled());
         QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
@@ -686,7 +701,8 @@ private slots:
         QCOMPARE(edits, 1);
         QCOMPARE(QApplication::focusWidget(), Form1->TourTabs[1]);
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                        Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(ToursBuilt, 0);
         focus = QApplication::focusWidget();
         QVERIFY(focus && Form1->isAncestorOf(focus) && focus->isEnabled());

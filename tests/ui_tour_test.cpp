@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -114,7 +115,13 @@ private slots:
         QCOMPARE(QValue[1], 3);
         QCOMPARE(QValue[48], 3);
         QCOMPARE(Form1->PageControlMain->count(), 3);
-        QCOMPARE(Form1->PageControlMain->currentIndex(), 0);  // the new page is not selected
+        // The tour you see is the tour you mark: the new tour's line-ups, headed so.
+        QCOMPARE(Form1->PageControlMain->currentIndex(), 2);
+        QCOMPARE(Form1->TourTabs[1]->currentIndex(), 0);
+        QCOMPARE(Form1->TourPages[1]->Heading->text(), QString("Тур 1 · Составы"));
+        Form1->TourTabs[1]->setCurrentIndex(3);
+        QCOMPARE(Form1->TourPages[1]->Heading->text(), QString("Тур 1 · Вопрос 3"));
+        Form1->TourTabs[1]->setCurrentIndex(0);
         QCOMPARE(Form1->PageControlMain->tabText(2), QString("Тур 1"));
         QVERIFY(!Form1->PageControlMain->tabIcon(2).isNull());
         QCOMPARE(Form1->BuildTour->text(), QString("Начать 2-ый тур..."));
@@ -338,7 +345,8 @@ private slots:
             return sum;
         };
 
-        type("3", Qt::Key_Return);  // the line-ups
+        Form1->statusBar()->clearMessage();  // the seats' message of the registration
+        type("3", Qt::Key_Return);           // the line-ups
         QCOMPARE(marks(), 0);
         QCOMPARE(Form1->statusBar()->currentMessage(), QString());
 
@@ -353,7 +361,8 @@ private slots:
         QCOMPARE(Cell(grid, 1, 12), QString("+"));
         QCOMPARE(Cell(grid, 1, 13), QString("11"));
         QCOMPARE(QValue[1], 11);
-        QCOMPARE(Form1->statusBar()->currentMessage(), QString("Команда 12: ответ отмечен"));
+        QCOMPARE(Form1->statusBar()->currentMessage(),
+                 QString("Тур 1, вопрос 1: команда 12 — ответ отмечен"));
 
         QTest::keyClicks(QApplication::focusWidget(), "11");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
@@ -381,7 +390,8 @@ private slots:
         QCOMPARE(Answer[12][1], 0);
         QVERIFY(!Form1->TeamButtons[1][12]->isChecked());
         QCOMPARE(Cell(grid, 1, 13), QString("11"));
-        QCOMPARE(Form1->statusBar()->currentMessage(), QString("Команда 12: отметка снята"));
+        QCOMPARE(Form1->statusBar()->currentMessage(),
+                 QString("Тур 1, вопрос 1: команда 12 — отметка снята"));
 
         // A number half typed is dropped with the tab.
         QTest::keyClicks(QApplication::focusWidget(), "4");
@@ -669,11 +679,10 @@ private slots:
         Form1->SpNteam->setValue(35);
         Form1->OpenPlayerFile(TEST_DATA_DIR "/players210.txt");
         QCOMPARE(Nplayers, 210);
-        Form1->BuildTour->trigger();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         Form1->resize(window);
-        ShowTour(1);
+        Form1->BuildTour->trigger();  // shows the new tour's line-ups
         QCoreApplication::sendPostedEvents();
         QTableWidget* grid = Form1->TourGrids[1];
         QCOMPARE(grid->columnCount(), 18);

@@ -20,6 +20,13 @@ inline void CreateForms() {
     // No question box may block a test; the tests of the questions set their own answers.
     Form1->ConfirmClearAll = [] { return true; };
     Form1->ConfirmUndoTour = [](int) { return true; };
+    // A clock that moves a second at every look: no key falls into the quiet time after the
+    // window comes forward, except in the tests that stop the clock.
+    Form1->Now = [now = qint64(0)]() mutable { return now += 1000; };
+    Form2->ConfirmDuplicate = [](const QString& question) {
+        qWarning("Unexpected question: %s", qPrintable(question));
+        return false;
+    };
 }
 
 inline void DestroyForms() {

@@ -73,6 +73,10 @@ TRoomDisplay::TRoomDisplay(QWidget* parent) : QWidget(parent, Qt::Window) {
 void TRoomDisplay::ShowFirstTime(QScreen* operatorScreen) {
     const int seconds = QSettings("zelvar", "zelvar").value(PageSecondsKey, 10).toInt();
     SetPageInterval(std::clamp(seconds, 1, 600) * 1000);
+    // The operator's keys stay in the main window: shown, the display never takes the focus
+    // (its keys work from the main window).
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     QScreen* room = nullptr;
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen != operatorScreen) {
@@ -82,7 +86,8 @@ void TRoomDisplay::ShowFirstTime(QScreen* operatorScreen) {
     }
     if (room) {
         setGeometry(room->availableGeometry());
-        showFullScreen();
+        setWindowState(windowState() | Qt::WindowFullScreen);  // showFullScreen() would activate
+        show();
     } else {
         QScreen* screen = operatorScreen ? operatorScreen : QGuiApplication::primaryScreen();
         if (screen) resize(screen->availableGeometry().size() * 2 / 3);
@@ -179,7 +184,8 @@ void TRoomDisplay::ToggleFullScreen() {
     if (isFullScreen()) {
         showNormal();
     } else {
-        showFullScreen();
+        setWindowState(windowState() | Qt::WindowFullScreen);  // showFullScreen() would activate
+        show();
     }
 }
 

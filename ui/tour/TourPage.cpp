@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -26,8 +26,7 @@ constexpr int CaptionPointSize = 16, SmallestCaptionPointSize = 5;
 constexpr int ButtonPaddingHeight = 8;  // around the picture, frame included
 // Pixel sizes of the grid's font: the line-ups grow up to the larger one where there is room.
 constexpr int SmallestGridPixels = 6, SmallestLineupPixels = 8, LargestLineupPixels = 20;
-constexpr int ResultShownFor = 5000;  // ms: what a typed number did, then the bar is free
-constexpr int MaxTypedDigits = 3;     // enough to say "no such team" to any slip
+constexpr double HeadingScale = 1.6;  // the heading's font against the window's
 
 QString TeamCaption(int team) { return QStringLiteral("Команда %1").arg(team); }
 
@@ -51,7 +50,7 @@ TButtonPlace ButtonPlace(int team, int teams, QSize area) {
 
 TTourPage::TTourPage(int tour, const QList<QIcon>& tabPictures, const QIcon& minus,
                      const QIcon& plus, QWidget* parent)
-    : QWidget(parent), TourNumber(tour), Minus(minus), Plus(plus) {
+    : QWidget(parent), TourNumber(tour), TeamCount(Nteam), Minus(minus), Plus(plus) {
     auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
@@ -66,9 +65,25 @@ TTourPage::TTourPage(int tour, const QList<QIcon>& tabPictures, const QIcon& min
                      (q < 10 ? "Вопрос № 0" : "Вопрос № ") + QString::number(q));
     }
 
+    // Beside the tabs, so that it costs the buttons no height: which tour and question a key
+    // marks, readable from a step away.
+    Heading = new QLabel(this);
+    Heading->setTextFormat(Qt::PlainText);
+    QFont headingFont = Heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * HeadingScale);
+    Heading->setFont(headingFont);
+    Heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Heading->setContentsMargins(ButtonGap, 0, ButtonGap, 0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(Tabs, 1);
+    top->addWidget(Heading);
+    Tabs->setUsesScrollButtons(true);
+
     // No scroll area anywhere: every button and every row of a question stays where it is.
     auto* client = new QWidget(this);
-    pageLayout->addWidget(Tabs);
+    pageLayout->addLayout(top);
     pageLayout->addWidget(client, 1);
     auto* clientLayout = new QHBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
@@ -89,9 +104,9 @@ TTourPage::TTourPage(int tour, const QList<QIcon>& tabPictures, const QIcon& min
     Probe = new QToolButton(this);
     Probe->hide();
     Probe->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Probe->setText(TeamCaption(Nteam));
+    Probe->setText(TeamCaption(TeamCount));
     Probe->setIcon(Minus);
-    for (int j = 1; j <= Nteam; ++j) {
+    for (int j = 1; j <= TeamCount; ++j) {
         auto* button = new QToolButton(ButtonArea);
         Buttons[j] = button;
         button->setProperty("Tag", j);
@@ -102,74 +117,33 @@ TTourPage::TTourPage(int tour, const QList<QIcon>& tabPictures, const QIcon& min
         font.setPointSize(CaptionPointSize);
         button->setFont(font);
         button->setIcon(Minus);
+        button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, button, j] {
             button->setChecked(!button->isChecked());  // the handler alone sets the look
             emit TeamPressed(j);
         });
     }
     connect(Tabs, &QTabBar::currentChanged, this, &TTourPage::DropTyped);
+    connect(Tabs, &QTabBar::currentChanged, this, &TTourPage::ShowHeading);
     DistributionLayout();
+    ShowHeading();
 }
 
-void TTourPage::keyPressEvent(QKeyEvent* event) {
-    const bool plain =
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const int key = event->key();
-    if (plain && (key == Qt::Key_PageDown || key == Qt::Key_PageUp)) {
-        const int k = Tabs->currentIndex() + (key == Qt::Key_PageDown ? 1 : -1);
-        if (k >= 0 && k < Tabs->count()) Tabs->setCurrentIndex(k);
-        return;
-    }
-    // The line-ups mark nothing.
-    if (plain && Tabs->currentIndex() >= 1 && TypeAnswerKey(key)) return;
-    QWidget::keyPressEvent(event);
+int TTourPage::Question() const {
+    const int k = Tabs->currentIndex();
+    return k >= 1 ? QuestionIndex(TourNumber, k) : 0;
 }
 
-bool TTourPage::TypeAnswerKey(int key) {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        if (Typed.size() < MaxTypedDigits) Typed += QChar('0' + (key - Qt::Key_0));
-    } else if (key == Qt::Key_Backspace && !Typed.isEmpty()) {
-        Typed.chop(1);
-    } else if (key == Qt::Key_Escape && !Typed.isEmpty()) {
-        Typed.clear();
-    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Typed.isEmpty()) {
-        const int team = Typed.toInt();
-        Typed.clear();
-        if (team < 1 || team > Nteam) {
-            emit Message(QStringLiteral("Команды %1 нет: ничего не отмечено").arg(team),
-                         ResultShownFor);
-            return true;
-        }
-        emit TeamPressed(team);
-        const int q = QuestionIndex(TourNumber, Tabs->currentIndex());
-        emit Message((Answer[team][q] == 1 ? QStringLiteral("Команда %1: ответ отмечен")
-                                           : QStringLiteral("Команда %1: отметка снята"))
-                         .arg(team),
-                     ResultShownFor);
-        return true;
-    } else {
-        return false;
-    }
-    emit Message(
-        Typed.isEmpty()
-            ? QString()
-            : QStringLiteral("Команда %1_   (Enter отмечает ответ, Esc отменяет)").arg(Typed),
-        0);
-    return true;
-}
-
-void TTourPage::DropTyped() {
-    if (Typed.isEmpty()) return;
-    Typed.clear();
-    emit Message(QString(), 0);
-}
-
-void TTourPage::hideEvent(QHideEvent* event) {
-    DropTyped();  // a number half typed on a page left behind must not mark on coming back
-    QWidget::hideEvent(event);
+void TTourPage::ShowHeading() {
+    const int q = Question();
+    Heading->setText(q == 0 ? QStringLiteral("Тур %1 · Составы").arg(TourNumber)
+                            : QStringLiteral("Тур %1 · Вопрос %2").arg(TourNumber).arg(q));
 }
 
 bool TTourPage::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* button = qobject_cast<QToolButton*>(watched);
+        button && button->parent() == ButtonArea && SwallowPress(button, event))
+        return true;
     if (event->type() == QEvent::Resize) {
         if (watched == ButtonArea) PlaceButtons();
         if (watched == Grid) FitGrid();
@@ -178,11 +152,11 @@ bool TTourPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTourPage::PlaceButtons() {
-    if (Nteam < 1) return;
+    if (TeamCount < 1) return;
     const QSize area = ButtonArea->size();
     // Every button has the same size, so the widest caption, bold as a marked answer shows it,
     // decides the font and the picture of all.
-    const TButtonPlace cell = ButtonPlace(1, Nteam, area);
+    const TButtonPlace cell = ButtonPlace(1, TeamCount, area);
     QFont font = Probe->font();
     font.setBold(true);
     int glyph = std::clamp(cell.Height - ButtonPaddingHeight, 0, GlyphSide);
@@ -201,9 +175,9 @@ void TTourPage::PlaceButtons() {
         glyph = std::max(glyph - 2, 0);
         Probe->setIconSize(QSize(glyph, glyph));
     }
-    for (int j = 1; j <= Nteam; ++j) {
+    for (int j = 1; j <= TeamCount; ++j) {
         QToolButton* button = Buttons[j];
-        const TButtonPlace place = ButtonPlace(j, Nteam, area);
+        const TButtonPlace place = ButtonPlace(j, TeamCount, area);
         button->setGeometry(place.Left, place.Top, place.Width, place.Height);
         button->setIconSize(QSize(glyph, glyph));
         QFont own = button->font();
@@ -224,7 +198,7 @@ void TTourPage::ChangeTabular() {
 
 void TTourPage::DistributionLayout() {
     Grid->verticalHeader()->hide();
-    ResetGrid(Grid, Nteam <= MaxTeamsPerColumnView ? Nteam : (Nteam + 1) / 2, 0);
+    ResetGrid(Grid, TeamCount <= MaxTeamsPerColumnView ? TeamCount : (TeamCount + 1) / 2, 0);
     Grid->horizontalHeader()->show();
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->setMinimumWidth(0);
@@ -242,7 +216,7 @@ void TTourPage::QuestionLayout(int k) {
     // The fixed row holds nothing on a question tab: its height goes to the teams' rows.
     Grid->horizontalHeader()->hide();
     for (int r = 0; r < Grid->rowCount(); ++r) Grid->setItemDelegateForRow(r, nullptr);
-    ResetGrid(Grid, 1, Nteam + 1);
+    ResetGrid(Grid, 1, TeamCount + 1);
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->setColumnWidth(0, MarkColumnWidth);
     Grid->setFixedWidth(QuestionGridWidth);
@@ -251,12 +225,12 @@ void TTourPage::QuestionLayout(int k) {
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const int q = QuestionIndex(TourNumber, k);
-    for (int j = 1; j <= Nteam; ++j) {
+    for (int j = 1; j <= TeamCount; ++j) {
         SetCell(Grid, 0, j, TeamCaption(j));
         SetCell(Grid, 1, j, QString(QChar::fromLatin1(MarkChar(j, q))));
     }
-    SetCell(Grid, 1, Nteam + 1, QString::number(QValue[q]));
-    for (int j = 1; j <= Nteam; ++j) {
+    SetCell(Grid, 1, TeamCount + 1, QString::number(QValue[q]));
+    for (int j = 1; j <= TeamCount; ++j) {
         QToolButton* button = Buttons[j];
         if (Answer[j][q] == 0) ShowAnswerState(button, false);
         if (Answer[j][q] == 1) ShowAnswerState(button, true);
@@ -277,7 +251,7 @@ void TTourPage::ShowDistribution() {
     const int t = TourNumber;
     // Drawn only into the distribution layout, whose columns it relies on.
     if (Tabs->currentIndex() != 0) return;
-    const bool twoPerColumn = Nteam > MaxTeamsPerColumnView;
+    const bool twoPerColumn = TeamCount > MaxTeamsPerColumnView;
     const int columns = Grid->columnCount();
     const int h = Ninte + Nqint + 5;
     Grid->setRowCount((twoPerColumn ? 2 * h : h) - 1);  // the header is the first row
@@ -303,18 +277,18 @@ void TTourPage::ShowDistribution() {
         SetCell(Grid, column, top + Ninte + 3, Separator);
     };
     if (!twoPerColumn) {
-        for (int j = 1; j <= Nteam; ++j) drawTeam(j, j - 1, 0, false);
+        for (int j = 1; j <= TeamCount; ++j) drawTeam(j, j - 1, 0, false);
     } else {
         for (int i = 0; i < columns; ++i) {
             drawTeam(i + 1, i, 0, false);
-            if (columns + i + 1 <= Nteam) drawTeam(columns + i + 1, i, h, true);
+            if (columns + i + 1 <= TeamCount) drawTeam(columns + i + 1, i, h, true);
         }
     }
 
     std::array<int, MaxTeams + 1> seat{};
     for (int i = 1; i <= Nplayers; ++i) {
         const int j = Distr[t][i];
-        if (j == 0 || j > Nteam) continue;
+        if (j == 0 || j > TeamCount) continue;
         const int row = ++seat[j];
         const QString name = QString::fromStdString(Players[i].Name);
         if (!twoPerColumn || j <= columns) {
@@ -420,7 +394,7 @@ void TTourPage::FitDistributionGrid() {
 
 bool TTourPage::Press(int team) {
     const int t = TourNumber;
-    if (team < 1 || team > Nteam) return false;
+    if (team < 1 || team > TeamCount) return false;
     const int k = Tabs->currentIndex();
     const int q = k >= 1 ? QuestionIndex(t, k) : 0;
     if (k < 1 || Answer[team][q] > 1) return false;  // no question shown, or a mark not ours
@@ -428,6 +402,6 @@ bool TTourPage::Press(int team) {
     ShowAnswerState(Buttons[team], answered);
     SetCell(Grid, 1, team, answered ? "+" : "0");
     ToggleAnswer(team, t, k);
-    SetCell(Grid, 1, Nteam + 1, QString::number(QValue[q]));
+    SetCell(Grid, 1, TeamCount + 1, QString::number(QValue[q]));
     return true;
 }

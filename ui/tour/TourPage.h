@@ -6,10 +6,12 @@
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "TourData.h"
 
 class QKeyEvent;
+class QLabel;
 class QTabBar;
 class QTableWidget;
 class QToolButton;
@@ -33,11 +35,17 @@ public:
               QWidget* parent = nullptr);
 
     QTabBar* Tabs = nullptr;
+    QLabel* Heading = nullptr;  // "Тур n · Вопрос q" or "Тур n · Составы", beside the tabs
     QTableWidget* Grid = nullptr;
     QWidget* ButtonArea = nullptr;  // beside the grid on a question tab
     std::array<QToolButton*, TourData::MaxTeams + 1> Buttons{};  // by team, index 0 unused
 
     int Tour() const { return TourNumber; }
+    // The question of the tab shown, 0 on the line-ups.
+    int Question() const;
+    // Why a key or a click marks nothing just now (the window was only just brought forward, a
+    // dialog only just closed); empty when it may mark. Unset, everything may mark.
+    std::function<QString()> Muted;
     // Lays the grid and the buttons out for the selected tab: the line-ups or one question.
     void ChangeTabular();
     // Draws the line-ups into the grid; only while the distribution tab is selected.
@@ -69,6 +77,10 @@ private:
     void DistributionLayout();
     void QuestionLayout(int k);
     void ShowAnswerState(QToolButton* button, bool answered);
+    void ShowHeading();
+    // A press on a team's button that must not mark: while muted, and the second press of a
+    // double-click, which would silently take the first one back.
+    bool SwallowPress(QToolButton* button, QEvent* event);
     // The grid's font and row heights follow the room it has: a question's every row in view;
     // the line-ups as large as the height allows with no name or header cut.
     void FitGrid();
@@ -76,6 +88,10 @@ private:
     void FitDistributionGrid();
 
     int TourNumber = 0;
+    // The teams this page was built for: its buttons, whatever tournament the core holds now.
+    int TeamCount = 0;
+    QToolButton* lastPressed = nullptr;
+    quint64 lastPressTime = 0;
     QString Typed;  // the team number typed so far
     QToolButton* Probe = nullptr;
     TLineupDelegate* LineupNames = nullptr;

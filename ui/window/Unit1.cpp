@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -27,10 +26,12 @@
 
 #include "AboutBox.h"
 #include "ActionHint.h"
+#include "FileDialogs.h"
 #include "ParametersPage.h"
 #include "PhonesServer.h"
 #include "Pictures.h"
 #include "RecentTournaments.h"
+#include "PlayerNames.h"
 #include "ResultsPage.h"
 #include "TournamentFile.h"
 #include "Unit2.h"
@@ -57,8 +58,8 @@ bool TForm1::NextTourCanStart() {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ExecPlayerDialog = [](TForm2* dialog) { return dialog->exec(); };
     AskPlayerFileName = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            "Text File (*.txt);;All Files (*)");
+        return AskOpenFile(this, "Открыть файл с игроками", QString(),
+                           "Текстовые файлы (*.txt);;Все файлы (*)");
     };
     ConfirmClose = [this] {
         return QMessageBox::question(
@@ -93,15 +94,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                                      QMessageBox::Yes) == QMessageBox::Yes;
     };
     AskTournamentFileName = [this] {
-        return QFileDialog::getOpenFileName(this, "Открыть турнир", TTournamentFile::DataFolder(),
-                                            TTournamentFile::FileFilter());
+        return AskOpenFile(this, "Открыть турнир", TTournamentFile::DataFolder(),
+                           TTournamentFile::FileFilter());
     };
     AskCopyFileName = [this] {
         const QString suggested = QDir::home().filePath(
             TournamentFile->IsOpen() ? QFileInfo(TournamentFile->FileName()).fileName()
                                      : TTournamentFile::NewFileName());
-        return QFileDialog::getSaveFileName(this, "Сохранить копию турнира", suggested,
-                                            TTournamentFile::FileFilter());
+        return AskSaveFile(this, "Сохранить копию турнира", suggested,
+                           TTournamentFile::FileFilter());
     };
     roomServer = new PhonesServer(this);
 
@@ -205,6 +206,9 @@ void TForm1::BuildParamPage() {
     LTourDat2 = p.LTourDat2;
     connect(GroupBoxDraw->Method, &QComboBox::currentIndexChanged, TournamentFile,
             &TTournamentFile::Commit);
+    // Chosen, the box lets go of the keys: typed numbers must not change the draw.
+    connect(GroupBoxDraw->Method, &QComboBox::activated, this,
+            [this] { PageControlMain->setFocus(); });
     connect(SpNteam, &QSpinBox::valueChanged, this, &TForm1::CalcPlayersExecute);
     connect(CbNinte, &QComboBox::currentIndexChanged, this, &TForm1::CalcPlayersExecute);
     connect(CbNqint, &QComboBox::currentIndexChanged, this, &TForm1::CalcToursExecute);
@@ -216,6 +220,7 @@ void TForm1::BuildParamPage() {
 void TForm1::ClearAllExecute() {
     // The old tournament stays in its file; the cleared one gets a file of its own.
     const bool keptInFile = TournamentFile->Close();
+    ForgetMarks();
     InitData();
     setWindowTitle("Зельвар");
     BuildTour->setEnabled(false);
@@ -228,13 +233,37 @@ void TForm1::ClearAllExecute() {
 
 void TForm1::CalcPlayersExecute() {
     paramPage->ReadTeams();
-    AddPlayer->setEnabled(Ndummy != 0);
+    ShowWhyNoPlayer();
     if (!DummiesValid() || Nteam == 0) {
         BuildTour->setEnabled(false);
     } else if (NextTourCanStart()) {
         BuildTour->setEnabled(true);
     }
     TournamentFile->Commit();
+}
+
+void TForm1::ShowWhyNoPlayer() {
+    const bool wasEnabled = AddPlayer->isEnabled();
+    AddPlayer->setEnabled(Ndummy != 0);
+    SetHint(AddPlayer, "Добавить игрока");
+    if (Ndummy != 0) return;
+    const QString why =
+        ToursBuilt == 0
+            ? QStringLiteral("Все места заняты: добавьте команду на странице параметров")
+            : QStringLiteral(
+                  "Все места заняты: после начала турнира команды не добавляются, "
+                  "новому игроку нет места");
+    AddPlayer->setToolTip(AddPlayer->toolTip() + ". " + why);
+    if (wasEnabled) statusBar()->showMessage(why);
+}
+
+void TForm1::ReportDuplicateNames() {
+    const QStringList repeated = RepeatedNames();
+    if (repeated.isEmpty()) return;
+    const QString text =
+        QStringLiteral("Одинаковые имена, строки файла: %1").arg(repeated.join("; "));
+    const QString before = statusBar()->currentMessage();
+    statusBar()->showMessage(before.isEmpty() ? text : before + ". " + text);
 }
 
 void TForm1::CalcToursExecute() {
@@ -254,6 +283,7 @@ void TForm1::AddPlayerExecute() {
     AdoptPlayerDialog();
     AddMode = true;
     const int result = ExecPlayerDialog(Form2);
+    MuteMarkingBriefly();  // what was typed into the dialog must not run on into the page
     if ((result == QDialog::Accepted || EnterPressed) && !DlgName.empty()) {
         if (RegisterPlayer(DlgName, DlgT0)) {
             ChangeResTabExecute();
@@ -273,6 +303,7 @@ void TForm1::EditPlayerExecute() {
     AdoptPlayerDialog();
     AddMode = false;
     const int result = ExecPlayerDialog(Form2);
+    MuteMarkingBriefly();
     if ((result == QDialog::Accepted || EnterPressed) && !DlgName.empty() && DlgSel >= 1 &&
         DlgSel <= Nplayers) {
         UpdatePlayer(DlgSel, DlgName, DlgT0);
@@ -297,6 +328,7 @@ void TForm1::RedrawShownDistribution() {
 
 void TForm1::AcOpenFileExecute() {
     const QString fileName = AskPlayerFileName();
+    MuteMarkingBriefly();
     if (!fileName.isEmpty()) OpenPlayerFile(fileName);
     FocusWhereUseful();
 }
@@ -325,6 +357,7 @@ void TForm1::OpenPlayerFile(const QString& fileName) {
         statusBar()->clearMessage();
     }
     CalcPlayersExecute();
+    ReportDuplicateNames();
     PageChange();
     ChangeResTabExecute();
     emit TournamentChanged();
@@ -383,11 +416,17 @@ void TForm1::ShowTournament() {
     // decides ties the next time they are ranked, exactly as without the restart.
     std::array<std::uint8_t, MaxPlayers + 1> places{};
     for (int i = 1; i <= Nplayers; ++i) places[i] = Players[i].Place;
+    ForgetMarks();
     {
         const QSignalBlocker blockPages(PageControlMain);
+        // The old pages were built for the old tournament's teams: none of them may be shown,
+        // laid out or resized again once the core holds the new one.
+        PageControlMain->setCurrentIndex(0);
         for (int t = Tours; t >= 1; --t) {
             if (!TourPages[t]) continue;
+            TourPages[t]->hide();
             PageControlMain->removeTab(PageControlMain->indexOf(TourPages[t]));
+            TourPages[t]->setParent(nullptr);
             TourPages[t]->deleteLater();  // a press on one of its buttons may be running
             TourPages[t] = nullptr;
             TourSheets[t] = nullptr;

@@ -24,6 +24,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+class QUndoStack;
 class PhonesServer;
 class TForm2;
 class TParametersPage;
@@ -62,7 +63,15 @@ public:
     QToolBar* ToolBar1 = nullptr;
     // Takes back the last tour while none of its answers is marked.
     QAction* UndoTour = nullptr;
-    AboutBox* About = nullptr;  // "О программе", F1
+    // Take back the last mark and make it again, on whichever tour and question it was made.
+    QAction* UndoMark = nullptr;
+    QAction* RedoMark = nullptr;
+    QUndoStack* Marks = nullptr;  // the marks of the evening since the last tour started
+    // The main pages in turn, from whatever control has the focus.
+    QAction* NextPage = nullptr;
+    QAction* PreviousPage = nullptr;
+    QAction* RoomFullScreen = nullptr;  // the display full screen or in a window, F11
+    AboutBox* About = nullptr;          // "О программе", F1
 
     // The room: its display window (created on first show) and the printed sheets.
     QAction* AcShowRoom = nullptr;
@@ -126,6 +135,12 @@ public:
     std::function<bool(const QString&)> AskResume;   // true: carry on the tournament asked about
     std::function<QString()> AskTournamentFileName;  // empty when the operator cancels
     std::function<QString()> AskCopyFileName;        // empty when the operator cancels
+    // "Игрок «…» уже есть. Добавить ещё одного?"; true: add the player all the same.
+    std::function<bool(const QString& name)> ConfirmDuplicateName;
+    // A monotonic clock in milliseconds: keys and clicks right after the window came forward
+    // mark nothing.
+    std::function<qint64()> Now;
+    static constexpr int QuietAfterActivation = 300;  // ms
 
     // The file every change of the tournament is committed to.
     TTournamentFile* TournamentFile = nullptr;
@@ -148,8 +163,14 @@ public:
     void CalcPlayersExecute();
     void ChangeTabularExecute(int tour);
     void PressBtnExecute(int team);
+    // Marks the team's answer to the question shown on the tour's page, or takes the mark back,
+    // as one step that Ctrl+Z takes back.
+    void MarkTeam(int tour, int team);
+    void UndoMarkExecute();
+    void RedoMarkExecute();
     void ChangeFormExecute();
     void PageChange();
+    void ShowPage();  // what PageChange shows, without its commit
     // Where the team's button stands in the button area of the tour shown (or of the last one).
     TButtonPlace ButtonLayout(int team) const;
     void ShowRoomExecute();
@@ -176,6 +197,10 @@ signals:
     void TournamentChanged();
 
 protected:
+    bool event(QEvent* event) override;
+    // Escape not taken by a control leaves the display's full screen: its own keys never reach
+    // it, as it never takes the focus.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -196,6 +221,20 @@ private:
     // page shown, where it was lost or never set.
     void FocusWhereUseful();
     void AdoptPlayerDialog();
+    // Turns the window to question k of the tour (0: its line-ups).
+    void ShowQuestion(int tour, int k);
+    // The mark toggled, committed and reported with `how` before it; false when it could not be
+    // made or its commit was taken back.
+    bool ApplyMark(int tour, int k, int team, const QString& how);
+    // Why keys and clicks mark nothing just now; empty when they may.
+    QString MarkingMuted() const;
+    void MuteMarkingBriefly();  // after a dialog, or when the window comes forward
+    void ForgetMarks();         // a tour started or taken back, another tournament
+    // The tip and the status bar say why no player can be added.
+    void ShowWhyNoPlayer();
+    // Names of the player list equal to an earlier one, with their lines, in the status bar.
+    void ReportDuplicateNames();
+    void BuildMarkActions();
     void ShowRoomServerState();
     // What the room sees (the display, its screen and view, the phones' page) kept with the
     // tournament at every commit, and brought back when the program resumes it.
@@ -207,6 +246,9 @@ private:
     TResultsPage* resultsPage = nullptr;
     PhonesServer* roomServer = nullptr;
     QLabel* roomServerAddress = nullptr;  // in the status bar
+    qint64 quietUntil = 0;                // see Now
+    bool applyingMark = false;            // a mark being made, taken back or made again
+    bool marksStale = false;              // the tournament was read anew meanwhile
 };
 
 extern TForm1* Form1;

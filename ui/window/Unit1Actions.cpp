@@ -30,7 +30,8 @@ void TForm1::BuildActions() {
     EditPlayer = make("Редактирование данных игрока", 17, Qt::Key_F3);
     AcOpenFile = make("Открыть файл с игроками...", 14, Qt::Key_F4);
     BuildTour = make("Начать 1-ый тур...", 0, QKeySequence(Qt::CTRL | Qt::Key_T));
-    UndoTour = make("Отменить последний тур", -1, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Ctrl+Z takes back a mark; a whole tour is a larger step, with a key of its own.
+    UndoTour = make("Отменить последний тур", -1, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
     UndoTour->setIcon(Picture("undo"));
     Statistics =
         make("Вывести файл со статистикой", 8, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
@@ -74,9 +75,22 @@ void TForm1::BuildActions() {
     AcRoomServer = make("Табло в телефонах", -1, Qt::Key_F8);
     AcRoomServer->setIcon(Picture("phones"));
     AcRoomServer->setCheckable(true);
+    RoomFullScreen = make("Табло: во весь экран или в окне", -1, Qt::Key_F11);
+    RoomFullScreen->setIcon(Picture("display"));
+    // Bound here, not only to the tab strip: Ctrl+Tab turns the pages from any control.
+    NextPage = make("Следующая страница", -1, QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    PreviousPage =
+        make("Предыдущая страница", -1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+    PreviousPage->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    NextPage->setIcon(Picture("params"));
+    PreviousPage->setIcon(Picture("params"));
+    BuildMarkActions();
 
     connect(ClearAll, &QAction::triggered, this, [this] {
-        if (Nplayers > 0 && !ConfirmClearAll()) return;
+        const bool confirmed = Nplayers == 0 || ConfirmClearAll();
+        MuteMarkingBriefly();
+        if (!confirmed) return;
         ClearAllExecute();
         FocusWhereUseful();
     });
@@ -120,6 +134,26 @@ void TForm1::BuildActions() {
     connect(AcOpenTournament, &QAction::triggered, TournamentFile, &TTournamentFile::OpenChosen);
     connect(AcSaveCopy, &QAction::triggered, TournamentFile, &TTournamentFile::SaveCopy);
     connect(AcRoomServer, &QAction::triggered, this, &TForm1::AcRoomServerExecute);
+    connect(RoomFullScreen, &QAction::triggered, this, [this] {
+        if (!RoomDisplay || RoomDisplay->isHidden()) return;
+        // Not showFullScreen(): that would activate the display and take the keys.
+        RoomDisplay->setWindowState(RoomDisplay->windowState() ^ Qt::WindowFullScreen);
+    });
+    auto turn = [this](int step) {
+        const int count = PageControlMain->count();
+        PageControlMain->setCurrentIndex((PageControlMain->currentIndex() + step + count) % count);
+        FocusWhereUseful();
+    };
+    connect(NextPage, &QAction::triggered, this, [turn] { turn(1); });
+    connect(PreviousPage, &QAction::triggered, this, [turn] { turn(-1); });
+    // After the room's actions the keys belong to the page again, never to a toolbar button.
+    for (QAction* room :
+         {AcShowRoom, ShowRoomLineups, ShowRoomStandings, AcRoomServer, RoomFullScreen}) {
+        connect(room, &QAction::triggered, this, [this] {
+            activateWindow();
+            FocusWhereUseful();
+        });
+    }
 }
 
 void TForm1::BuildToolBar() {
@@ -149,6 +183,8 @@ void TForm1::BuildToolBar() {
     divider();
     add(BuildTour);
     add(UndoTour);
+    add(UndoMark);
+    add(RedoMark);
     divider();
     add(Statistics);
     add(AcSaveRes);

@@ -2,6 +2,7 @@
 // web page with its address in the status bar and on the display.
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
 #include <QScreen>
@@ -56,6 +57,15 @@ void TForm1::ShowRoomExecute() {
     } else {
         RoomDisplay->raise();  // from behind other windows
     }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && RoomDisplay &&
+        RoomDisplay->isFullScreen()) {
+        RoomDisplay->showNormal();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // handlers its views and answer buttons run.
 #include <QAction>
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -17,13 +18,13 @@ using namespace TourData;
 
 void TForm1::BuildTourExecute() {
     if (!NextTourCanStart()) return;
-    AddPlayer->setEnabled(Ndummy != 0);
     paramPage->SetChangeable(false);
     AcOpenFile->setEnabled(false);
     ClearAll->setEnabled(false);
     Statistics->setEnabled(true);
 
     StartNextTour();
+    ShowWhyNoPlayer();
     const int n = ToursBuilt;
     if (n == Ntour) {
         BuildTour->setEnabled(false);
@@ -32,13 +33,24 @@ void TForm1::BuildTourExecute() {
         SetHint(BuildTour, QStringLiteral("Начать %1-ый тур...").arg(n + 1));
     }
     BuildTourPage(n);
+    ForgetMarks();
+    // The tour you see is the tour you mark: its line-ups, where keys mark nothing. Shown
+    // without a commit of its own, so that the file holds the started tour in one commit.
+    {
+        const QSignalBlocker blockPages(PageControlMain);
+        PageControlMain->setCurrentIndex(n + 1);
+    }
+    ShowPage();
     emit TournamentChanged();
     FocusWhereUseful();
 }
 
 void TForm1::UndoTourExecute() {
     const int n = ToursBuilt;
-    if (!LastTourUnmarked() || !ConfirmUndoTour(n) || !UndoLastTour()) return;
+    if (!LastTourUnmarked()) return;
+    const bool confirmed = ConfirmUndoTour(n);
+    MuteMarkingBriefly();  // what was typed at the question must not run on into the page
+    if (!confirmed || !UndoLastTour()) return;
     // Off the page before it goes: back to the parameters with the first tour, else the tour
     // before.
     if (PageControlMain->currentWidget() == TourSheets[n])
@@ -50,6 +62,7 @@ void TForm1::UndoTourExecute() {
     TourGrids[n] = nullptr;
     TeamButtons[n].fill(nullptr);
     delete page;
+    ForgetMarks();
 
     SetHint(BuildTour, QStringLiteral("Начать %1-ый тур...").arg(n));
     BuildTour->setEnabled(NextTourCanStart());
@@ -84,7 +97,8 @@ void TForm1::BuildTourPage(int tour) {
     TourTabs[tour] = page->Tabs;
     TourGrids[tour] = page->Grid;
     for (int j = 1; j <= Nteam; ++j) TeamButtons[tour][j] = page->Buttons[j];
-    connect(page, &TTourPage::TeamPressed, this, &TForm1::PressBtnExecute);
+    connect(page, &TTourPage::TeamPressed, this, [this, tour](int team) { MarkTeam(tour, team); });
+    page->Muted = [this] { return MarkingMuted(); };
     connect(page, &TTourPage::Message, this, [this](const QString& text, int timeout) {
         if (text.isEmpty()) {
             statusBar()->clearMessage();
@@ -111,6 +125,11 @@ void TForm1::ChangeFormExecute() {
 }
 
 void TForm1::PageChange() {
+    ShowPage();
+    TournamentFile->Commit();
+}
+
+void TForm1::ShowPage() {
     for (int j = 1; j <= Nteam; ++j) TeamTourScore(j, CurTour);
     SumRatings();
     const int index = PageControlMain->currentIndex();
@@ -124,7 +143,6 @@ void TForm1::PageChange() {
         if (!TourSheets[CurTour]->isAncestorOf(QApplication::focusWidget()))
             TourTabs[CurTour]->setFocus();
     }
-    TournamentFile->Commit();
 }
 
 void TForm1::ChangeTabularExecute(int tour) {
@@ -136,9 +154,4 @@ void TForm1::ChangeTabularExecute(int tour) {
 void TForm1::ShowDistrExecute() {
     if (CurTour < 1 || CurTour > ToursBuilt) return;
     TourPages[CurTour]->ShowDistribution();
-}
-
-void TForm1::PressBtnExecute(int team) {
-    if (CurTour < 1 || CurTour > ToursBuilt) return;
-    if (TourPages[CurTour]->Press(team)) emit TournamentChanged();
 }

@@ -6,12 +6,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "PlayerNames.h"
 #include "TourData.h"
 
 bool AddMode = false;
@@ -47,10 +49,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     SpinT0->setRange(0, MaxT0);
     SpinT0->setToolTip(QStringLiteral("Начальный счёт игрока"));
 
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOK = new QPushButton(QStringLiteral("ОК"), this);
     ButtonOK->setDefault(true);
 
-    Clicks = new QAction(QStringLiteral("OK"), this);
+    Clicks = new QAction(QStringLiteral("ОК"), this);
     Clicks->setToolTip(QStringLiteral("Принять данные игрока"));
 
     Fields = new QFormLayout;
@@ -77,9 +79,15 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     SpinT0->installEventFilter(this);
     connect(ComboPlayers, &QComboBox::currentIndexChanged, this, &TForm2::ComboPlayersChange);
     connect(ButtonOK, &QPushButton::clicked, this, [this] {
+        if (!NameAccepted()) return;
         ClickingExecute();
         accept();
     });
+    ConfirmDuplicate = [this](const QString& question) {
+        return QMessageBox::question(this, windowTitle(), question,
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
     connect(Clicks, &QAction::triggered, this, &TForm2::ClickingExecute);
 }
 
@@ -129,10 +137,28 @@ void TForm2::ClickingExecute() {
     DlgSel = static_cast<std::uint8_t>(ComboPlayers->currentIndex() + 1);
 }
 
+bool TForm2::NameAccepted() {
+    const QString name =
+        QString::fromStdString(TourData::CleanName(EditPlayName->text().toStdString()));
+    const int self = AddMode ? 0 : ComboPlayers->currentIndex() + 1;
+    if (!AddMode && self < 1) return true;  // names no player: the main window changes nobody
+    const int other = name.isEmpty() ? 0 : RegisteredNamed(name, self);
+    if (other == 0) return true;
+    const QString question =
+        AddMode ? QStringLiteral("Игрок «%1» уже есть. Добавить ещё одного?").arg(NameOf(other))
+                : QStringLiteral("Игрок «%1» уже есть. Дать это имя второму игроку?")
+                      .arg(NameOf(other));
+    if (ConfirmDuplicate(question)) return true;
+    EditPlayName->setFocus();
+    EditPlayName->selectAll();
+    return false;
+}
+
 bool TForm2::EditPlayNameKeyPress(int key) {
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (!NameAccepted()) return true;
             ClickingExecute();
             EnterPressed = true;
             accept();

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -29,6 +30,9 @@ public:
     QComboBox* ComboPlayers = nullptr;
     QPushButton* ButtonOK = nullptr;
     QAction* Clicks = nullptr;
+    // Asked when the name is a registered player's (letter case and "ё"/"е" aside), with the
+    // question to show; true: keep it all the same. No is the default answer.
+    std::function<bool(const QString& question)> ConfirmDuplicate;
 
     void FormActivate();
     void ComboPlayersChange();
@@ -41,6 +45,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // False, with the name selected for correcting, when the operator does not want a second
+    // player of the same name.
+    bool NameAccepted();
     QFormLayout* Fields = nullptr;
 };
 
