@@ -25,9 +25,15 @@ int main(int argc, char* argv[]) {
     Form1 = window.get();
     Form2 = new TForm2(Form1);  // opens centred over the main window; goes with it
     KeepWindowPlace(Form1);
-    Form1->show();
-    // `zelvar FILE` opens (or creates) that tournament; otherwise the last one is offered.
-    const int exitCode = Form1->TournamentFile->Start(line.File) ? app.exec() : ExitElsewhere;
+    // `zelvar FILE` opens (or creates) that tournament; otherwise the last one is offered. The
+    // window shows only then: never an empty tournament behind the question, nor before a
+    // refusal, and it comes up in front of a room display brought back with the tournament.
+    const bool started = Form1->TournamentFile->Start(line.File);
+    if (started) {
+        Form1->show();
+        Form1->activateWindow();
+    }
+    const int exitCode = started ? app.exec() : ExitElsewhere;
     delete Form2;
     Form2 = nullptr;
     window.reset();

@@ -39,8 +39,6 @@ namespace {
 constexpr int Teams = LargestTeams, PlayerCount = LargestTeams * LargestPerTeam;
 constexpr int PollMs = 2000, PressEveryMs = 200;
 
-QString Name(int i) { return LargestGameName(i); }
-
 struct TFigures {
     std::vector<double> Ms;
     double Percentile(double p) const {

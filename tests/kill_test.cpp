@@ -183,11 +183,12 @@ void KillTest::killedAtRandomMomentsLosesNothing() {
 }
 
 int main(int argc, char* argv[]) {
-    // The data folder (and the last tournament remembered there) in a temporary folder, for this
-    // process and the children it starts, never the user's own.
-    QTemporaryDir dataHome;
+    // The data and settings folders (and the last tournament remembered there) in temporary
+    // folders, for this process and the children it starts, never the user's own.
+    QTemporaryDir dataHome, configHome;
     if (qEnvironmentVariable("ZELVAR_KILL_TEST_CHILD").isEmpty()) {
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
         qputenv("ZELVAR_KILL_TEST_CHILD", "1");
     }
     QApplication app(argc, argv);

@@ -72,19 +72,21 @@ private slots:
 
     void eveningComesBack_data() {
         QTest::addColumn<bool>("room");
-        QTest::addColumn<bool>("standings");
+        QTest::addColumn<int>("view");  // TRoomDisplay::TView
         QTest::addColumn<bool>("full");
         QTest::addColumn<bool>("phones");
         QTest::newRow("display with the standings, full screen; the phones' page")
-            << true << true << true << true;
+            << true << 1 << true << true;
         QTest::newRow("display with the line-ups in a window; no page")
-            << true << false << false << false;
-        QTest::newRow("display closed again; the page") << false << false << false << true;
+            << true << 0 << false << false;
+        QTest::newRow("display with the players by name, full screen; no page")
+            << true << 2 << true << false;
+        QTest::newRow("display closed again; the page") << false << 0 << false << true;
     }
 
     void eveningComesBack() {
         QFETCH(bool, room);
-        QFETCH(bool, standings);
+        QFETCH(int, view);
         QFETCH(bool, full);
         QFETCH(bool, phones);
         StartProgram();
@@ -99,8 +101,13 @@ private slots:
         QTRY_COMPARE(ProgramSettings().value("window/geometry").toByteArray(),
                      Form1->saveGeometry());
 
-        (standings ? Form1->ShowRoomStandings : Form1->ShowRoomLineups)->trigger();
-        if (full) Form1->RoomDisplay->showFullScreen();
+        const auto viewAction = [view] {
+            return view == 1   ? Form1->ShowRoomStandings
+                   : view == 2 ? Form1->ShowRoomNames
+                               : Form1->ShowRoomLineups;
+        };
+        viewAction()->trigger();
+        if (full) Form1->RoomDisplay->SetFullScreen(true);
         if (!room) Form1->RoomDisplay->close();
         quint16 port = 0;
         if (phones) {
@@ -117,10 +124,8 @@ private slots:
         QCOMPARE(Form1->RoomDisplay != nullptr, room);
         if (room) {
             QVERIFY(Form1->RoomDisplay->isVisible());
-            QCOMPARE(Form1->RoomDisplay->View(),
-                     standings ? TRoomDisplay::TView::Standings : TRoomDisplay::TView::Lineups);
-            QVERIFY(standings ? Form1->ShowRoomStandings->isChecked()
-                              : Form1->ShowRoomLineups->isChecked());
+            QCOMPARE(Form1->RoomDisplay->View(), TRoomDisplay::TView(view));
+            QVERIFY(viewAction()->isChecked());
             QCOMPARE(Form1->RoomDisplay->isFullScreen(), full);
             // Started on the main window's screen, kept on the one it was on.
             QCOMPARE(Form1->RoomDisplay->screen(), Form1->screen());

@@ -153,6 +153,31 @@ private slots:
         QCOMPARE(errors, QStringList());
     }
 
+    // A log left beside the file by another file (copied together onto a stick, say) is set
+    // aside, not applied: the evening comes back whole, and the operator is told where it went.
+    void strangerBesideTheFileIsSetAsideAndTold() {
+        StartProgram();
+        PlaySome();
+        const QStringList before = Shown();
+        const QString file = Form1->TournamentFile->FileName();
+        DestroyForms();
+        InitData();
+        QFile log(file + "-wal");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(QByteArray(4096, 'x'));
+        log.close();
+
+        StartProgram();
+        QCOMPARE(Form1->TournamentFile->FileName(), file);
+        QCOMPARE(Shown(), before);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QFileInfo(file).fileName() + "-wal") &&
+                     errors[0].contains(QStringLiteral("не применён")),
+                 qPrintable(errors[0]));
+        QVERIFY(!QFile::exists(file + "-wal"));
+        QCOMPARE(QFile(file + QStringLiteral("-wal.чужой")).size(), 4096);
+    }
+
     void resumeNoStartsAnotherFileAndKeepsTheOld() {
         StartProgram();
         PlaySome();

@@ -54,6 +54,7 @@ class UndoTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dataHome;
+    QTemporaryDir configHome;
 
     // 4 teams of 5, 26 questions (6 tours of 4, the last two of 5), the window shown and active.
     void StartEvening(int tours) {
@@ -68,6 +69,8 @@ private slots:
     void initTestCase() {
         QVERIFY(dataHome.isValid());
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        QVERIFY(configHome.isValid());
+        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
         QCoreApplication::setApplicationName("zelvar");
     }
 

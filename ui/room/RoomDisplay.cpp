@@ -180,14 +180,16 @@ void TRoomDisplay::SizeAddressCorner() {
     AddressCorner->layout()->activate();
 }
 
-void TRoomDisplay::ToggleFullScreen() {
-    if (isFullScreen()) {
-        showNormal();
-    } else {
-        setWindowState(windowState() | Qt::WindowFullScreen);  // showFullScreen() would activate
-        show();
+void TRoomDisplay::SetFullScreen(bool on) {
+    if (!on) {
+        if (isFullScreen()) showNormal();
+        return;
     }
+    setWindowState(windowState() | Qt::WindowFullScreen);  // showFullScreen() would activate
+    show();
 }
+
+void TRoomDisplay::ToggleFullScreen() { SetFullScreen(!isFullScreen()); }
 
 void TRoomDisplay::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {

@@ -28,6 +28,9 @@ public:
 
     void ShowView(TView view);
     TView View() const;
+    // Full screen or a window, shown without taking the keyboard from the operator's window.
+    void SetFullScreen(bool on);
+    void ToggleFullScreen();
     // Redraws from the tournament within RefreshDelay, once however often it is asked meanwhile.
     void ScheduleRefresh();
     void Refresh();
@@ -60,7 +63,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ToggleFullScreen();
     void SizeAddressCorner();
 
     QStackedWidget* views = nullptr;

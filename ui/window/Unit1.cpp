@@ -27,6 +27,7 @@
 #include "AboutBox.h"
 #include "ActionHint.h"
 #include "FileDialogs.h"
+#include "KeysBack.h"
 #include "ParametersPage.h"
 #include "PhonesServer.h"
 #include "Pictures.h"
@@ -104,6 +105,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         return AskSaveFile(this, "Сохранить копию турнира", suggested,
                            TTournamentFile::FileFilter());
     };
+    new TKeysBack(this);
     roomServer = new PhonesServer(this);
 
     ImageListMain = MainPictures();

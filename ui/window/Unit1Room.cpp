@@ -184,8 +184,8 @@ void TForm1::ShowRoomServerState() {
 void TForm1::RecordRoom() {
     TournamentFile->SetViewSetting("room", RoomDisplay && RoomDisplay->isVisible());
     if (RoomDisplay) {
-        TournamentFile->SetViewSetting("roomView",
-                                       RoomDisplay->View() == TRoomDisplay::TView::Standings);
+        // 0 line-ups, 1 standings, 2 players by name.
+        TournamentFile->SetViewSetting("roomView", static_cast<int>(RoomDisplay->View()));
         TournamentFile->SetViewSetting("roomFull", RoomDisplay->isFullScreen());
         if (const QScreen* room = RoomDisplay->screen())
             TournamentFile->SetTextSetting("roomScreen", room->name());
@@ -197,15 +197,16 @@ void TForm1::RecordRoom() {
 void TForm1::RestoreRoom() {
     // Read whole first: bringing the room back commits, and so records, each step.
     const bool room = TournamentFile->ViewSetting("room") == 1;
-    const bool standings = TournamentFile->ViewSetting("roomView") == 1;
+    const int view = TournamentFile->ViewSetting("roomView");
     const bool full = TournamentFile->ViewSetting("roomFull") == 1;
     const QString screenName = TournamentFile->TextSetting("roomScreen");
     const bool phones = TournamentFile->ViewSetting("phones") == 1;
     const int port = TournamentFile->ViewSetting("phonesPort");
     if (room) {
         ShowRoomExecute();
-        RoomDisplay->ShowView(standings ? TRoomDisplay::TView::Standings
-                                        : TRoomDisplay::TView::Lineups);
+        RoomDisplay->ShowView(view == 1   ? TRoomDisplay::TView::Standings
+                              : view == 2 ? TRoomDisplay::TView::Names
+                                          : TRoomDisplay::TView::Lineups);
         QScreen* target = nullptr;
         for (QScreen* candidate : QGuiApplication::screens()) {
             if (candidate->name() == screenName) target = candidate;
@@ -217,11 +218,7 @@ void TForm1::RestoreRoom() {
             place.moveCenter(area.center());
             RoomDisplay->setGeometry(place);
         }
-        if (full && !RoomDisplay->isFullScreen()) {
-            RoomDisplay->showFullScreen();
-        } else if (!full && RoomDisplay->isFullScreen()) {
-            RoomDisplay->showNormal();
-        }
+        RoomDisplay->SetFullScreen(full);
     }
     // Once, on the port the phones know; when it is taken now, the operator is told and turns
     // the page on again with F8.
