@@ -27,6 +27,7 @@ class QToolButton;
 class PhonesServer;
 class TForm2;
 class TParametersPage;
+class TPlanMaker;
 class TRecentMenu;
 class TResultsPage;
 class TRoomDisplay;
@@ -129,6 +130,8 @@ public:
 
     // The file every change of the tournament is committed to.
     TTournamentFile* TournamentFile = nullptr;
+    // Makes the planned draw's schedule in the background.
+    TPlanMaker* PlanMaker = nullptr;
     // Opens (or creates) a tournament file and shows its tournament.
     void OpenTournament(const QString& file);
 

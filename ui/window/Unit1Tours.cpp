@@ -10,6 +10,7 @@
 
 #include "ActionHint.h"
 #include "ParametersPage.h"
+#include "PlanMaker.h"
 #include "TournamentFile.h"
 #include "Unit1.h"
 
@@ -17,6 +18,7 @@ using namespace TourData;
 
 void TForm1::BuildTourExecute() {
     if (!NextTourCanStart()) return;
+    if (PlanMaker->Hold([this] { BuildTourExecute(); })) return;
     AddPlayer->setEnabled(Ndummy != 0);
     paramPage->SetChangeable(false);
     AcOpenFile->setEnabled(false);
