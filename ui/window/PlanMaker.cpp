@@ -13,9 +13,8 @@ using namespace TourData;
 
 namespace {
 
-bool PlanWanted() {
-    return DrawMethod == DrawPlanned && Nteam >= 2 && Ninte >= 2 && Ntour >= 2 && DummiesValid();
-}
+// The plan depends on the field alone, so it is made before the players are all registered.
+bool PlanWanted() { return DrawMethod == DrawPlanned && Nteam >= 2 && Ninte >= 2 && Ntour >= 2; }
 
 }  // namespace
 
