@@ -214,11 +214,14 @@ int PlannedTours(int teams, int perTeam, int tours) {
     return PlanFor(teams, perTeam, tours)->Tours();
 }
 
+bool PlanMade(int teams, int perTeam, int tours) {
+    const std::unique_lock lock(planMutex, std::try_to_lock);
+    return lock.owns_lock() && plan && planKey == PlanKey{teams, perTeam, tours};
+}
+
 void PlannedDistribution(int tour, DistrRow& row) {
     if (tour <= 1 || Nteam < 2 || Ninte < 2 || !DummiesValid()) {
         SearchDistribution(tour, row);
-        // Made now, while the operator starts the tournament, so that no later draw waits for it.
-        if (tour == 1 && Nteam >= 2 && Ninte >= 2) PlanFor(Nteam, Ninte, Ntour);
         return;
     }
     const std::shared_ptr<const SeatPlan> p = PlanFor(Nteam, Ninte, Ntour);

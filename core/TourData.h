@@ -77,8 +77,12 @@ void SearchDistribution(int tour, DistrRow& row);
 // The same seed and tables give the same line-up on any machine.
 void PlannedDistribution(int tour, DistrRow& row);
 // The tours of the plan for a field: made on the first call for these figures and kept (the
-// draw's own call then finds it). Safe to call from another thread while the tables change.
+// draw's own call from tour 2 on then finds it). Safe to call from another thread while the
+// tables change, so that a window makes it in the background; tour 1 never needs it.
 int PlannedTours(int teams, int perTeam, int tours);
+// Whether the plan for these figures is made and kept; never waits, and false while one is being
+// made.
+bool PlanMade(int teams, int perTeam, int tours);
 void StartNextTour();
 bool LastTourUnmarked();  // a tour is started and no answer of the last one is marked
 bool UndoLastTour();      // takes the last tour back while LastTourUnmarked(); false otherwise

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 #include "AboutBox.h"
+#include "PlanMaker.h"
 #include "QtRussian.h"
 #include "TourData.h"
 #include "Unit1.h"
@@ -635,6 +637,55 @@ private slots:
                 BestDistribution(tour, expected);
             }
             SeedRandom(40 + tour);
+            Form1->BuildTour->trigger();
+            QCOMPARE(ToursBuilt, tour);
+            QCOMPARE(Distr[tour], expected);
+        }
+    }
+
+    // Chosen, the plan is made in the background: tour 1 never waits for it, a later tour started
+    // before it is made starts once it is, and the line-ups are those the core draws.
+    void planMadeInTheBackground() {
+        PlannedTours(3, 4, 5);  // another field's plan: this field's is not made yet
+        QSemaphore go;
+        const TPlanMaker::Job make = Form1->PlanMaker->Make;
+        Form1->PlanMaker->Make = [&go, make](int teams, int perTeam, int tours) {
+            go.acquire();
+            return make(teams, perTeam, tours);
+        };
+        Form1->SpNteam->setValue(8);
+        Form1->CbNinte->setCurrentIndex(0);  // 4 a team
+        AddPlayers(30);                      // two short teams
+        Form1->GroupBoxDraw->Method->setCurrentIndex(DrawPlanned);
+        QTRY_VERIFY(Form1->PlanMaker->Busy());
+
+        const auto draw = [](int tour) {
+            DistrRow row{};
+            SeedRandom(50 + tour);
+            PlannedDistribution(tour, row);
+            SeedRandom(50 + tour);
+            return row;
+        };
+        DistrRow expected = draw(1);
+        Form1->BuildTour->trigger();
+        QCOMPARE(ToursBuilt, 1);
+        QCOMPARE(Distr[1], expected);
+        QVERIFY(Form1->PlanMaker->Busy());
+        QVERIFY(!PlanMade(8, 4, Ntour));
+
+        SeedRandom(52);
+        Form1->BuildTour->trigger();
+        QCOMPARE(ToursBuilt, 1);  // held for the plan
+        QVERIFY(!Form1->statusBar()->currentMessage().isEmpty());
+        go.release();
+        QTRY_COMPARE(ToursBuilt, 2);
+        QVERIFY(PlanMade(8, 4, Ntour));
+        QCOMPARE(Form1->statusBar()->currentMessage(), QString());
+        const DistrRow second = Distr[2];
+        QCOMPARE(second, draw(2));
+
+        for (int tour = 3; tour <= 5; ++tour) {
+            expected = draw(tour);
             Form1->BuildTour->trigger();
             QCOMPARE(ToursBuilt, tour);
             QCOMPARE(Distr[tour], expected);

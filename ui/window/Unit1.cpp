@@ -31,6 +31,7 @@
 #include "ParametersPage.h"
 #include "PhonesServer.h"
 #include "Pictures.h"
+#include "PlanMaker.h"
 #include "RecentTournaments.h"
 #include "PlayerNames.h"
 #include "ResultsPage.h"
@@ -215,6 +216,10 @@ void TForm1::BuildParamPage() {
     connect(CbNinte, &QComboBox::currentIndexChanged, this, &TForm1::CalcPlayersExecute);
     connect(CbNqint, &QComboBox::currentIndexChanged, this, &TForm1::CalcToursExecute);
     connect(SpNques, &QSpinBox::valueChanged, this, &TForm1::CalcToursExecute);
+    PlanMaker = new TPlanMaker(this);
+    PlanMaker->Watch(paramPage, statusBar());
+    connect(TournamentFile, &TTournamentFile::Loaded, PlanMaker, &TPlanMaker::Refresh,
+            Qt::QueuedConnection);
 }
 
 // ---- parameters ----

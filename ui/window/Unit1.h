@@ -28,6 +28,7 @@ class QUndoStack;
 class PhonesServer;
 class TForm2;
 class TParametersPage;
+class TPlanMaker;
 class TRecentMenu;
 class TResultsPage;
 class TRoomDisplay;
@@ -144,6 +145,8 @@ public:
 
     // The file every change of the tournament is committed to.
     TTournamentFile* TournamentFile = nullptr;
+    // Makes the planned draw's schedule in the background.
+    TPlanMaker* PlanMaker = nullptr;
     // Opens (or creates) a tournament file and shows its tournament.
     void OpenTournament(const QString& file);
 

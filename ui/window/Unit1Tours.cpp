@@ -11,6 +11,7 @@
 
 #include "ActionHint.h"
 #include "ParametersPage.h"
+#include "PlanMaker.h"
 #include "TournamentFile.h"
 #include "Unit1.h"
 
@@ -18,6 +19,7 @@ using namespace TourData;
 
 void TForm1::BuildTourExecute() {
     if (!NextTourCanStart()) return;
+    if (PlanMaker->Hold([this] { BuildTourExecute(); })) return;
     paramPage->SetChangeable(false);
     AcOpenFile->setEnabled(false);
     ClearAll->setEnabled(false);
