@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two commands do all the set-up: `make run` and `make test`.
 SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, read before the window system is reached: --help and --version work without
 // a display (over ssh, in a script), and a mistyped option ends the program before any window or
 // file is made, as a Unix program does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the room display costs the operator: a press on an answer button with the display open
 // (it only asks for a redraw later) against one with no display, and the redraws themselves at
 // 210 players, which happen at most four times a second however fast the presses come.

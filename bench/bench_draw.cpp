@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draw at two field sizes late in a tournament, against its floor: the same number of plain
 // random line-ups. Prints, per size, the ratio of the best of 5000 to its floor (medians). Then the
 // search draw at the largest field, late, and at the sizes an operator meets most.

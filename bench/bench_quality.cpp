@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three draws side by side over whole 26-tour tournaments: how many tours pass before a pair
 // meets again, how often team-mates meet again, how fairly the short teams' seats are shared, and
 // what a draw costs; the planned draw also with 10 % of the players joining before tours 2 and 3.

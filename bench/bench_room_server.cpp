@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The players' web page under a full room: 300 phones on the loopback, each loading the page and
 // then asking for its data every two seconds, while the operator marks answers at 210 players.
 // Every answer is checked; printed are the response times the phones see and the press-to-screen

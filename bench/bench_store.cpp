@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the largest tournament (210 players, 26 tours): one toggled mark committed, against the
 // whole tournament written anew, in the same run. Prints the ratios of the medians, of the time
 // on the clock and of the processor's time: both commits wait for the flushes to the disk, which

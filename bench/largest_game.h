@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window benchmarks start from: the largest game, 35 teams of 6 registered through the
 // player dialog's seam, two tours started, the first question of tour 2 on screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A console reporter that also keeps each benchmark's median, by name ("Search/210"), so a
 // benchmark can print ratios of its medians after the run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds the cyclic plans the draw's quick scan misses and prints them as the table of
 // core/PlanHints.cpp. For each field, the number of tours m goes down from the counting bound;
 // each split of the seats into classes of m and fixed seats is tried with seeds 0..Seeds-1, and at

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs `cmake --install` of BUILD_DIR into the scratch PREFIX, then checks the installed tree:
 # the program, the desktop entry that starts it with a file, the icon the entry names, the file
 # type with its icon, the metainfo, the manual page and the licence.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from BUILD_DIR into the scratch OUT folder and checks it: the program,
 # the desktop entry and the icons under /usr, and dependencies that name the Qt libraries the
 # program links and the SVG plug-ins its icons need.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the program with a desktop entry and its icon in the usual places, so that it shows
 # up in a desktop's menu, and packs the same into a Debian package (package.cmake).
 include(GNUInstallDirs)

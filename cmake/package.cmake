@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `make package` (the `package` target) builds build/zelvar_<version>_<arch>.deb
 # with what cmake --install puts in place, under /usr. Its dependencies are worked out by
 # dpkg-shlibdeps from the libraries the program links, plus what it loads at run time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The team draw: random line-ups, the repeat penalty and the best of 5000 candidates.
 #include <algorithm>
 #include <numeric>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standings table "out.csv" and the pair matrix "analys.txt", both semicolon-separated.
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the core's .cpp files share among themselves; not part of the public surface.
 #pragma once
 

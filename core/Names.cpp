@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names as the tables keep them: one line of valid UTF-8 of at most 255 bytes, whatever way the
 // name came in (player file, dialog, tournament file).
 #include "Internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text files written whole or not at all, the error texts of every file operation, and the
 // quoting of names for the HTML and the semicolon-separated files.
 #include <fcntl.h>

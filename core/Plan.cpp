@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planned draw: the line-ups of a schedule made over the seats, with the players put on seats
 // by the first tour's line-up and late players on the seats it left empty. Everything is derived
 // again from the tables at each draw, so a resumed tournament draws as it would have.

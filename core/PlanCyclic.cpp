@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cyclic schedules: seats (x, class) with x in Z_m, and fixed seats that stay in their block. One
 // base tour shifted by t (seat (x, c) sits where (x - t, c) sat) gives m tours. Two seats meet
 // again exactly when two pairs of the base tour have the same "difference": the same two classes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planned draw's schedules from finite fields, the check every schedule passes, and the
 // choice among the constructions.
 #include "PlanDesign.h"

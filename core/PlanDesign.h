@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the planned draw's schedule is made: seats, not players, drawn into blocks tour by tour so
 // that no two seats share a block twice. Not part of the public surface.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player list file: one player per line, the name optionally followed by a space and the
 // starting count.
 #include <iconv.h>

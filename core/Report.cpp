@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results report "tmp.html": every tour's line-ups and answers, then the standings with every
 // player's answer to every question.
 #include <algorithm>

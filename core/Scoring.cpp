@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoring and ranking: answer marks, question values, team and player totals, the standings.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search draw: a local search over swaps of two players for the line-up whose teams repeat
 // earlier team-mates least, the most-repeated pairs first, and that then gives the seats of the
 // short teams to the players who sat in short teams least so far.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tournament state: parameters, tables, the reset, derived figures, question numbering and
 // player registration.
 #include <chrono>

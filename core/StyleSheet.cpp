@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The style sheet the report links: written beside the report when none is there, so the page
 // looks finished in a browser and on paper; a sheet the organiser made his own is left alone.
 #include <system_error>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament core: one tournament per process, kept in the module-level
 // tables below. Tables are indexed from 1; index 0 is unused.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Passes libFuzzer's output through and, in place of its per-function coverage lines
 # (-print_coverage=1), prints how many edges of each file of the core the run covered.
 /^(UN)?COVERED_FUNC:/ {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a player file and as one player line: nothing may crash, and what is loaded
 // must keep the limits the rest of the program relies on. An input whose first byte is 1, 2 or 3
 // tries a file that cannot be read instead: a missing one, a folder, a pipe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a tournament file, opened and loaded: nothing may crash, a refused file must
 // leave the core's tables alone and its own bytes as they were, and what is loaded must be a
 // tournament the program could make, ranked as its marks give.

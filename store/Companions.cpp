@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks made on a file's bytes before SQLite opens it: its header, and the companions beside
 // it, which SQLite would otherwise apply to it whoever they belong to.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a tournament file holds: its schema, exactly, and its rows read and checked.
 #include <random>
 #include <tuple>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the tournament file behind TourFile: the schema and what is read from a file, the
 // checks of a file's bytes and of the companions SQLite keeps beside it. Not part of the store's
 // surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's helpers around SQLite and the file system.
 #include "Sql.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's own helpers around the SQLite C interface: failures, prepared statements, values
 // read from a file, the operator's words for SQLite's causes. Not part of the store's surface.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament file: opening after the checks, creating, and copies. A rollback journal with
 // every write synced: when a commit returns, the file alone holds it (see README, "The tournament
 // file").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commits: what changed between the core's tables and the file, in one transaction; a commit
 // that fails is rolled back, and the file is opened anew so that nothing of it can come back.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament file: the core's tables kept in an SQLite database, so that every change the
 // operator makes survives a crash or a power cut and the tournament can be carried on later or
 // on another computer. Std and sqlite3 only.

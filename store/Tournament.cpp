@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament's inputs taken from the core's tables and put back into them, and the check that
 // a tournament read from a file is one the program could have made.
 #include <algorithm>

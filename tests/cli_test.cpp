@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program's command line, run as a user runs it and with no display at all: help and
 // the version on stdout; a mistyped option, an option without its value or a second file ends
 // it with code 2 and a message on stderr, before any window, and leaves no file behind, neither

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field the draw tests set up: players registered into teams, earlier tours written out as
 // strings, and the sizes of a drawn tour's teams.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The team draw: line-up sizes, the repeat penalty, the best of 5000 candidates, starting a tour.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole tournament played through the windows only: a player file, the parameters, three tours
 // with answers marked on the question tabs, a player added and another renamed by the dialog, the
 // standings, and the three output files compared byte for byte with the files worked out by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tournament played through the windows by a child process that is killed with SIGKILL at
 // random moments, over and over: after every kill the file holds exactly the tournament after
 // the last action the child finished, or after the one it was committing; a child started on the

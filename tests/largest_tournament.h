@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest tournament the inputs allow, played in the core's tables: 35 teams of 6, 210
 // players, 26 tours of 3 questions, some answers marked. Shared by the store's tests, its
 // benchmark and its fuzz corpus.

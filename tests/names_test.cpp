@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names reach the tables through RegisterPlayer and UpdatePlayer, which keep them to one line of
 // valid UTF-8 of at most 255 bytes.
 #include <gtest/gtest.h>

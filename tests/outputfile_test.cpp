@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the output files are written: the temporary file beside the target and what an interrupted
 // write leaves, the permissions of a replaced file, and the error texts of every file failure.
 #include <gtest/gtest.h>

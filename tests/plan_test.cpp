@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planned draw: its schedules never repeat a pair, whole tournaments reach the repeat-free
 // tours each field allows with all players and with late ones, every line-up keeps the seat rule,
 // it ends no worse than the search, and it is deterministic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player list file: splitting a line into name and starting count, and loading a file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed sheets read back from their PDFs: no name lost or cut, a team never split, the
 // heading on every page, nothing outside the printable area, the alphabetical list in Russian
 // order with each player's team, ties sharing a place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tournament played through the windows as a list of single operator actions drawn from a
 // seed: the parameters, players added by the dialog, tours started (one taken back and started
 // again), question tabs shown, answers marked and taken back, a late player, a renamed player,

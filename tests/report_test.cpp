@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results report, the standings table and the pair matrix, checked byte for byte against
 // files worked out by hand, and the way a failed write leaves the old file alone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoring and ranking: marks and question values, team and player totals, the standings.
 #include <gtest/gtest.h>
 

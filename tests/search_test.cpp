@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search draw: what it minimises, real meetings only, the short seats, determinism, and that
 // StartNextTour draws with the method chosen.
 #include <gtest/gtest.h>

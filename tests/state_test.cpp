@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tournament state: start values, derived figures, both rules, question numbering, registration.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journals and logs SQLite keeps beside a file: a tournament's own is played back, one that
 // belongs to another file is never applied, however alike the two files are, and a copy never
 // inherits the journal of the file it replaces.

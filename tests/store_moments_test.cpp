@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A played game, its file taken at any moment: a copy of the file alone (no companion beside it)
 // holds every change finished before that moment, between two changes as well as right after
 // the program was killed; and the standings a restarted program computes from the file are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files made by hand, as a hostile or careless program could: anything but the exact tables the
 // program writes, and content it could never have written, is refused, and the file and what
 // lies beside it stay byte for byte as they were.

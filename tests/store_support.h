@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tournament file's tests share: raw SQL run on a closed file as another program could,
 // and every file lying in a folder with its bytes, to show what an opening changed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A disk whose flush fails: SQLite's default file system wrapped so that a chosen flush fails,
 // once or from then on. A commit whose flush failed is reported, and the rejected change is
 // never in the file again, whether the program carries on, closes or starts anew.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament file: every table back after close and reopen, files refused untouched, a
 // second program refused, a full disk or a vanished file reported with the file as it was.
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ protected:
 
 TEST_F(StoreTest, EveryTableBackAfterCloseAndReopen) {
     PlayLargestTournament(7);
-    UpdatePlayer(5, "", 0);  // an empty name is a player too
+    UpdatePlayer(5, "", 0);    // an empty name is a player too
     DrawMethod = DrawPlanned;  // the newest kind of draw is kept too
     const CoreState played = TakeCore();
     {

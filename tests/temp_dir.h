@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh directory under the system's temporary folder, removed with everything in it at the end
 // of the test, and small file helpers for the tests that read and write files.
 #pragma once

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The colours the program picks itself stay readable under a light and under a dark desktop
 // theme: the rule highlight under the labels' text, the marks on the team buttons, the cells of
-// the grids, the tour tabs' number badges. Measured as the Web Content Accessibility Guidelines do, at least 4.5:1.
+// the grids, the tour tabs' number badges. Measured as the Web Content Accessibility Guidelines do,
+// at least 4.5:1.
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player dialog driven through its fields as the operator does: shown without a modal loop,
 // keys sent to the fields, the exchange variables and the dialog's result read afterwards.
 #include <QClipboard>

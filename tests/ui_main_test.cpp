@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window before and around the tours: start-up, the parameters page with its live
 // figures and colours, the player actions, loading and writing files, the results page, closing.
 #include <QAction>
@@ -199,12 +200,12 @@ private slots:
             }
         }
         const QList<QAction*> expected{
-            Form1->AddPlayer,         Form1->EditPlayer,        Form1->AcOpenFile,
-            Form1->ClearAll,          Form1->BuildTour,         Form1->UndoTour,
-            Form1->UndoMark,          Form1->RedoMark,          Form1->Statistics,
-            Form1->AcSaveRes,         Form1->AcShowRoom,        Form1->ShowRoomLineups,
-            Form1->ShowRoomStandings, Form1->ShowRoomNames,     Form1->AcRoomServer,
-            Form1->AcPrintLineups,    Form1->AcOpenTournament,  Form1->AcSaveCopy,
+            Form1->AddPlayer,         Form1->EditPlayer,       Form1->AcOpenFile,
+            Form1->ClearAll,          Form1->BuildTour,        Form1->UndoTour,
+            Form1->UndoMark,          Form1->RedoMark,         Form1->Statistics,
+            Form1->AcSaveRes,         Form1->AcShowRoom,       Form1->ShowRoomLineups,
+            Form1->ShowRoomStandings, Form1->ShowRoomNames,    Form1->AcRoomServer,
+            Form1->AcPrintLineups,    Form1->AcOpenTournament, Form1->AcSaveCopy,
             Form1->About->Action};
         QCOMPARE(buttons, expected);
         QCOMPARE(separators, 10);

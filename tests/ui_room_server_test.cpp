@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The players' web page, asked by a real HTTP client on the loopback: its routes, its JSON
 // following the tournament, what it refuses, hostile clients, switching it on and off, the QR
 // code of its address.

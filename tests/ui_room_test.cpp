@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room: the display window (line-ups and standings sized for the screen, following the
 // tournament live, full screen) and the printed sheets read back from their PDFs.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evening comes back whole: after the program is gone (its window destroyed without a word,
 // as a kill leaves it) and started again on the same tournament, the main window stands where it
 // stood, the room's display is open (or closed) again with its view and full screen, and the

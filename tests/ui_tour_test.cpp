@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tour pages: starting tours, the distribution and question views, the answer buttons and
 // their placement, and the figures the results page takes from them.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament file through the windows: the resume question at start (Yes and No), a
 // tournament with started tours opened with its pages, marks and standings, a refused file that
 // changes nothing, a failed commit taken back on screen; the start with a relative name, a

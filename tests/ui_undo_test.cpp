@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A live evening at the tour pages: the tour shown is the tour marked, every mark reported with
 // its tour and question and taken back or made again with Ctrl+Z / Ctrl+Shift+Z (the tournament
 // file following), nothing marked by a double-click, by keys right after a dialog or by the room's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tests share: fresh forms for every test, the operator's steps to start a tour
 // and mark an answer, and grid cells read the way the handlers address them.
 #pragma once

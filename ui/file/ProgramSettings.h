@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one settings file, ~/.config/zelvar/zelvar.conf (under $XDG_CONFIG_HOME when set):
 // the last tournament, the recent ones, the window's place, the phones' port, the display's pace.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Недавние турниры": the tournaments opened last, by absolute path, newest first, kept in the
 // program's settings; as a menu, where a file that is gone shows greyed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament file's wiring: which file holds the tournament, committing every change before
 // its handler returns (and taking a change back when that fails), resuming at start, opening
 // another tournament and saving a copy. It knows the window only as a QMainWindow (its title and

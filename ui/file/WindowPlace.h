@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's size and place kept in the program's settings a moment after every change,
 // so that the next start, after a crash too, puts it back where it was.
 #pragma once

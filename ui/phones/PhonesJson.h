@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the players' web page shows, as UTF-8 JSON: the newest tour's line-ups and the standings.
 #pragma once
 

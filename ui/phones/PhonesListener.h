@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listening socket of the players' web page. It keeps the phones' connections within bounds,
 // so that no client, however slow, stuck or hostile, can take the program's memory or its file
 // handles: at most MaxConnections are open (a new one closes the longest idle), a connection

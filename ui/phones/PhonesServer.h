@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The players' web page: the newest tour's line-ups and the standings, served to the phones in
 // the room over the local network while the operator has it switched on. Fixed routes only,
 // GET and HEAD only; the page polls a small JSON document, built from the core's tables on this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A QR code of a short text (the players' page address), as a picture to show on a screen.
 #pragma once
 

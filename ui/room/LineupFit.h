@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the teams of a tour share an area, on the display and on paper: columns of team blocks (the
 // team's caption over its players), with the largest font at which every text shows whole.
 #pragma once

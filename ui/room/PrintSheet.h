@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every printed sheet shares: its type, its page, a heading repeated on each page, names
 // broken into lines that fit, and a PDF written whole or not at all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standings sheet: blocks of the table side by side, as many as the page's width holds.
 #include <QFontMetrics>
 #include <QPagedPaintDevice>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printed sheets for the room: the line-ups of a tour to pin on the wall, the players of a tour in
 // alphabetical order with their teams, and the standings. Each is as large as its page allows at
 // no less than MinPrintPoints and goes on to further pages rather than cut a name: a team is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the room is shown on the display and given on paper, read from the core's tables.
 #pragma once
 

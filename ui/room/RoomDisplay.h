@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display for the room, a window of its own meant for a projector or a TV: the line-ups of the
 // newest tour or the standings, light on dark, sized for the screen it is on. It follows the
 // tournament by itself: a change only asks for a redraw, done a moment later, once for all the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's line-ups view: "Тур n" and every team of the tour with its players, the type as
 // large as the view allows with every name whole. When all teams would need type smaller than
 // the back of the room reads, they show in groups ("1–6 из 35") that turn by themselves.

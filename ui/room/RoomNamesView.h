@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's list by name: every player of the newest tour in alphabetical order with his
 // team's number in large type, in as many columns as the width holds; when the page cannot hold
 // them all, it turns by itself.

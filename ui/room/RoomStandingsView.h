@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's standings view: place, name, Sum and R of every player in order, side by side in
 // as many blocks as the width holds; when the page cannot hold them all, it turns by itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's look: light type on a dark ground in one clear font, sized from the window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grids of the main window: cells addressed with the fixed row (the horizontal header) and the
 // fixed column (the vertical header, while it is shown) counted in, as the handlers address them.
 #pragma once

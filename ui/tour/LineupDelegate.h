@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a line-up cell whose text is too wide for its column on two lines: a name breaks between
 // words where it can, anywhere else where it must, instead of being cut.
 #pragma once

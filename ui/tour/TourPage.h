@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tour's page: a tab strip (the distribution, then one tab per question of the tour) over a
 // client area that holds the grid and one answer button per team.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tour page's input: a team's number typed and Enter, the page keys, and the presses on the
 // answer buttons that must mark nothing.
 #include <QGuiApplication>

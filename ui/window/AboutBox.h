@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "О программе" box: the program's name, its version and what it is for, shown on F1.
 #pragma once
 

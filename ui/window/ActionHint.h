@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hint of an action: its text, and its tool tip naming the shortcut that triggers it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameters page's choice of how the teams are drawn. Unlike the tournament's parameters it
 // stays open between tours: a change applies from the next draw on.
 #pragma once

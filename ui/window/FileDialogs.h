@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's file dialogs: Qt's own, with the type of every file named in Russian (a
 // tournament file otherwise shows as the system's "SQLite database").
 #pragma once

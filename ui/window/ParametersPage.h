@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameters page: the tournament's parameters, the draw's method and the figures that follow
 // from them, with the rules that fail painted sky blue. It reads its inputs into the core's
 // tables and shows the tables; the main window decides what the actions may do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's pictures: the icons in the resources and the tab badges painted at start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the planned draw's schedule in a background thread as soon as the plan is chosen or the
 // field changes, so that the window never waits for it. Tour 1 draws without it; a later tour
 // started before it is made is held back and starts when it is.

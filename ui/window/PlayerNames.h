@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names the operator would take for the same player: equal but for letter case and "ё"/"е".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in Russian: the buttons of message boxes and the file dialog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results page: every player's place, total, rating and answers per tour.
 #pragma once
 

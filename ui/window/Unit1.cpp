@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
 #include <QAction>
@@ -32,8 +33,8 @@
 #include "PhonesServer.h"
 #include "Pictures.h"
 #include "PlanMaker.h"
-#include "RecentTournaments.h"
 #include "PlayerNames.h"
+#include "RecentTournaments.h"
 #include "ResultsPage.h"
 #include "TournamentFile.h"
 #include "Unit2.h"

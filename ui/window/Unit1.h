@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: toolbar and actions, the parameters page, the results page and one page per
 // started tour with its distribution and question views and the answer buttons.
 #pragma once

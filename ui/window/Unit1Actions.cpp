@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's actions and its toolbar: what each action says, its picture and shortcut,
 // and the handler it runs.
 #include <QAction>

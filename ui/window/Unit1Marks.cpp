@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's marks: one step per toggled answer on an undo stack, each step committed to
 // the tournament file and reported with its tour and question, and the rule that keys and
 // clicks arriving as the window comes forward mark nothing.

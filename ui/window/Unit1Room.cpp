@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of the room: its display window, the printed sheets, and the players'
 // web page with its address in the status bar and on the display.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's tour pages: starting a tour and taking it back, the page per tour, and the
 // handlers its views and answer buttons run.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player dialog: adds one player or corrects a registered player's name and starting count.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The players' page: polls the program for the line-ups and the standings and finds a player.
 // Names are only ever set as text, never as markup.
 'use strict';
