@@ -1,27 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text files written whole or not at all, the error texts of every file operation, and the
 // quoting of names for the HTML and the semicolon-separated files.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <random>
 #include <string_view>
 
 #include "Internal.h"
+#include "Platform.h"
 #include "TourData.h"
 
 namespace TourData::detail {
 
 namespace {
 
-std::string Utf8Name(const std::filesystem::path& file) {
-    const std::u8string name = file.u8string();
-    return std::string(name.begin(), name.end());
-}
+std::string Utf8Name(const std::filesystem::path& file) { return platform::Utf8(file); }
 
 // The file as the operator finds it from anywhere: a full path, without "." steps.
 std::string FullName(const std::filesystem::path& file) {
@@ -33,7 +26,8 @@ std::string FullName(const std::filesystem::path& file) {
 // Every cause a file operation can meet, in the operator's language; the system's own text is
 // English, so even a cause we did not foresee is told in Russian, with its number.
 std::string CauseText(std::error_code cause) {
-    if (cause.category() == std::generic_category() || cause.category() == std::system_category()) {
+    cause = platform::Portable(cause);
+    if (cause.category() == std::generic_category()) {
         switch (cause.value()) {
             case ENOENT:
                 return "файл или папка не найдены";
@@ -46,8 +40,10 @@ std::string CauseText(std::error_code cause) {
                 return "в пути есть файл там, где должна быть папка";
             case ENOSPC:
                 return "нет места на диске";
+#ifdef EDQUOT
             case EDQUOT:
                 return "исчерпана квота на диске";
+#endif
             case EFBIG:
                 return "файл слишком велик";
             case EROFS:
@@ -71,9 +67,13 @@ std::string CauseText(std::error_code cause) {
             case ENXIO:
             case ENODEV:
                 return "устройство недоступно";
+#ifdef ESTALE
             case ESTALE:
-            case ETIMEDOUT:
+#endif
+#ifdef EHOSTDOWN
             case EHOSTDOWN:
+#endif
+            case ETIMEDOUT:
             case EHOSTUNREACH:
                 return "сетевой диск недоступен";
             case EINVAL:
@@ -90,8 +90,6 @@ std::string CauseText(std::error_code cause) {
     return "системная ошибка № " + std::to_string(cause.value());
 }
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
 // A temporary file is named after its target and the process writing it:
 // ".<name>.<pid>.<random>.tmp" beside the target.
 std::string TemporaryPrefix(const std::filesystem::path& file) {
@@ -105,7 +103,7 @@ bool AllDigits(std::string_view text) {
 
 // The process that wrote a temporary of `file` named `name`; 0 when the name is no such
 // temporary.
-pid_t WriterOf(const std::filesystem::path& file, std::string_view name) {
+long WriterOf(const std::filesystem::path& file, std::string_view name) {
     const std::string prefix = TemporaryPrefix(file);
     if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
     name.remove_prefix(prefix.size());
@@ -116,7 +114,7 @@ pid_t WriterOf(const std::filesystem::path& file, std::string_view name) {
         return 0;
     }
     const long long pid = std::stoll(std::string(name.substr(0, dot)));
-    return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+    return pid > 0 && pid <= INT32_MAX ? static_cast<long>(pid) : 0;
 }
 
 // Removes what writes of `file` left behind when their process was killed part-way (a signal, a
@@ -127,38 +125,28 @@ void RemoveLeftovers(const std::filesystem::path& file) {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        const pid_t pid = WriterOf(file, Utf8Name(entries->path().filename()));
-        if (pid != 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) {
+        const long pid = WriterOf(file, Utf8Name(entries->path().filename()));
+        if (pid != 0 && pid != platform::ProcessId() && !platform::ProcessRuns(pid)) {
             std::error_code ignored;
             std::filesystem::remove(entries->path(), ignored);
         }
     }
 }
 
-// Creates a temporary file beside `file` under a name no one else uses. It is created as
-// mkstemp does, but with the mode 0666 so that the umask applies as to any file written.
-int CreateTemporary(const std::filesystem::path& file, std::filesystem::path& temporary) {
+// Creates a temporary file beside `file` under a name no one else uses.
+std::unique_ptr<platform::NewFile> CreateTemporary(const std::filesystem::path& file,
+                                                   std::filesystem::path& temporary) {
     std::random_device random;
-    const std::string stem = TemporaryPrefix(file) + std::to_string(::getpid()) + ".";
+    const std::string stem = TemporaryPrefix(file) + std::to_string(platform::ProcessId()) + ".";
+    std::unique_ptr<platform::NewFile> created;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = file;
-        temporary.replace_filename(stem + std::to_string(random()) + ".tmp");
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        temporary.replace_filename(
+            platform::PathFromUtf8(stem + std::to_string(random()) + ".tmp"));
+        created = std::make_unique<platform::NewFile>(temporary);
+        if (created->Error() != std::errc::file_exists) break;
     }
-    errno = EEXIST;
-    return -1;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
+    return created;
 }
 
 }  // namespace
@@ -182,25 +170,18 @@ void WriteTextFile(const std::filesystem::path& file, const std::vector<std::str
 
     RemoveLeftovers(file);
     std::filesystem::path temporary;
-    const int fd = CreateTemporary(file, temporary);
-    if (fd < 0) throw MakeFileError("Не удалось записать файл", file, LastError());
+    const std::unique_ptr<platform::NewFile> out = CreateTemporary(file, temporary);
+    if (out->Error()) throw MakeFileError("Не удалось записать файл", file, out->Error());
 
     // A file that is replaced keeps its permissions, as far as the folder lets us set them.
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        (void)::fchmod(fd, old.st_mode & 0777);
-    }
-
-    errno = 0;
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    std::error_code cause = LastError();
-    if (::close(fd) != 0 && written) {
-        written = false;
-        cause = LastError();
-    }
-    if (written) {
-        std::filesystem::rename(temporary, file, cause);
+    out->CopyPermissions(file);
+    std::error_code cause;
+    if (out->Write(text) && out->SyncAndClose()) {
+        cause = platform::Replace(temporary, file);
         if (!cause) return;
+    } else {
+        out->SyncAndClose();
+        cause = out->Error();
     }
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);

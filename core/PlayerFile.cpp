@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player list file: one player per line, the name optionally followed by a space and the
 // starting count.
-#include <iconv.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "Internal.h"
+#include "Platform.h"
 #include "TourData.h"
 
 namespace TourData {
@@ -136,45 +136,41 @@ private:
     bool inLine_ = false, afterCr_ = false, stopped_ = false;
 };
 
-// Converts Windows-1251 text to UTF-8. The one byte the code page leaves undefined (0x98) becomes
-// U+FFFD.
-class FromWindows1251 {
-public:
-    explicit FromWindows1251(const std::filesystem::path& file)
-        : cd_(::iconv_open("UTF-8", "WINDOWS-1251")) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw detail::MakeFileError(
-                "Не удалось прочитать файл", file,
-                "он не в кодировке UTF-8, а перекодировать его из Windows-1251 система не может");
+// Windows-1251 text as UTF-8, by the code page's own table (the same on every system). The one
+// byte the code page leaves undefined (0x98) becomes U+FFFD.
+std::string FromWindows1251(std::string_view text) {
+    static constexpr char16_t upper[128] = {
+        0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
+        0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
+        0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
+        0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+        0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411,
+        0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C,
+        0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+        0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432,
+        0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D,
+        0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448,
+        0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    };
+    std::string converted;
+    converted.reserve(text.size() * 2);
+    for (const char byte : text) {
+        const auto code = static_cast<unsigned char>(byte);
+        const char32_t c = code < 0x80 ? code : upper[code - 0x80];
+        if (c < 0x80) {
+            converted += static_cast<char>(c);
+        } else if (c < 0x800) {
+            converted += static_cast<char>(0xC0 | (c >> 6));
+            converted += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            converted += static_cast<char>(0xE0 | (c >> 12));
+            converted += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            converted += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    ~FromWindows1251() { ::iconv_close(cd_); }
-    FromWindows1251(const FromWindows1251&) = delete;
-    FromWindows1251& operator=(const FromWindows1251&) = delete;
-
-    // One line of at most 255 bytes: the buffer holds all of it converted.
-    std::string operator()(std::string_view text) const {
-        std::string converted;
-        char buffer[3 * MaxLineBytes];  // a Windows-1251 character takes at most 3 bytes in UTF-8
-        char* in = const_cast<char*>(text.data());
-        std::size_t inLeft = text.size();
-        while (inLeft > 0) {
-            char* out = buffer;
-            std::size_t outLeft = sizeof buffer;
-            const bool whole =
-                ::iconv(cd_, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
-            converted.append(buffer, out);
-            if (whole || errno != EILSEQ) break;
-            converted += "\xEF\xBF\xBD";
-            ++in;
-            --inLeft;
-        }
-        return converted;
-    }
-
-private:
-    iconv_t cd_;
-};
+    return converted;
+}
 
 }  // namespace
 
@@ -206,8 +202,7 @@ FileEncoding LoadPlayerFile(const std::filesystem::path& file) {
         !std::filesystem::is_directory(status)) {
         throw MakeFileError("Не удалось открыть файл", file, "это не файл на диске");
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.string().c_str(), "rb"),
-                                                       &std::fclose);
+    const platform::File in = platform::OpenForReading(file);
     if (!in) throw MakeFileError("Не удалось открыть файл", file, {errno, std::generic_category()});
 
     LineSplitter splitter;
@@ -235,10 +230,9 @@ FileEncoding LoadPlayerFile(const std::filesystem::path& file) {
     if (encoding == FileEncoding::Utf8) {
         for (std::string& line : splitter.Lines()) CutUtf8Line(line);
     } else {
-        const FromWindows1251 convert(file);
         for (std::string& line : splitter.Lines()) {
             if (line.size() > MaxLineBytes) line.resize(MaxLineBytes);
-            line = convert(line);
+            line = FromWindows1251(line);
         }
     }
 

@@ -1,27 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The checks made on a file's bytes before SQLite opens it: its header, and the companions beside
 // it, which SQLite would otherwise apply to it whoever they belong to.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <optional>
 #include <string_view>
 
 #include "FileParts.h"
+#include "Platform.h"
 #include "Sql.h"
 
 namespace TourStore::detail {
 
 namespace {
-
-bool Writable(const std::filesystem::path& path) {
-    struct stat status {};
-    // Marked read-only is refused even where the system would let us write (as root).
-    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & 0222) != 0 &&
-           ::access(path.c_str(), W_OK) == 0;
-}
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -81,8 +71,8 @@ std::string HeaderRefusal(const std::filesystem::path& file) {
         return "файл записан более новой версией программы (формат " + std::to_string(version) +
                ", эта версия читает формат " + std::to_string(TourFile::SchemaVersion) + ")";
     if (version < 1) return "это не файл турнира";
-    if (!Writable(file)) return "файл только для чтения";
-    if (!Writable(Folder(file))) return "папка файла только для чтения";
+    if (!TourData::platform::Writable(file)) return "файл только для чтения";
+    if (!TourData::platform::Writable(Folder(file))) return "папка файла только для чтения";
     return {};
 }
 
@@ -113,23 +103,14 @@ std::vector<Companion> JudgeCompanions(const std::filesystem::path& file,
 }
 
 bool HeldElsewhere(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // SQLite's lock bytes: the pending byte at 1 GiB, then the reserved one and the shared range.
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0x40000000;
-    lock.l_len = 512;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    return TourData::platform::LockedBySqlite(file);
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& companion) {
     for (int n = 1; n < 1000; ++n) {
         std::filesystem::path aside = companion;
-        aside += ".чужой" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        aside += TourData::platform::PathFromUtf8(
+            ".чужой" + (n == 1 ? std::string() : "-" + std::to_string(n)));
         std::error_code error;
         if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) continue;
         std::filesystem::rename(companion, aside, error);

@@ -2,8 +2,7 @@
 // The store's helpers around SQLite and the file system.
 #include "Sql.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "Platform.h"
 
 namespace TourStore::detail {
 
@@ -39,22 +38,14 @@ std::string Cause(int code) {
     }
 }
 
-std::string Utf8Name(const std::filesystem::path& file) {
-    const std::u8string name = file.u8string();
-    return std::string(name.begin(), name.end());
-}
+std::string Utf8Name(const std::filesystem::path& file) { return TourData::platform::Utf8(file); }
 
 std::filesystem::path Folder(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+void SyncFolder(const std::filesystem::path& folder) { TourData::platform::SyncFolder(folder); }
 
 std::uint32_t BigEndian(const unsigned char* bytes) {
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
@@ -69,7 +60,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* 
 
 sqlite3* OpenDatabase(const std::filesystem::path& file, int flags) {
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    const int code = sqlite3_open_v2(Utf8Name(file).c_str(), &db, flags, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_close_v2(db);
         throw SqlFailure{code};

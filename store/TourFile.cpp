@@ -2,12 +2,11 @@
 // The tournament file: opening after the checks, creating, and copies. A rollback journal with
 // every write synced: when a commit returns, the file alone holds it (see README, "The tournament
 // file").
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdlib>
 
 #include "FileParts.h"
+#include "Platform.h"
 #include "Sql.h"
 
 namespace TourStore {
@@ -30,9 +29,11 @@ struct Database {
 class PrivateFolder {
 public:
     PrivateFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelvar-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw SqlFailure{SQLITE_CANTOPEN};
-        path_ = pattern;
+        try {
+            path_ = TourData::platform::MakeTemporaryFolder("zelvar-");
+        } catch (const std::filesystem::filesystem_error&) {
+            throw SqlFailure{SQLITE_CANTOPEN};
+        }
     }
     ~PrivateFolder() {
         std::error_code ignored;
@@ -63,7 +64,7 @@ std::vector<Companion> Trial(const std::filesystem::path& file) {
     for (const Companion& companion : companions) {
         if (companion.kind != Companion::Kind::Own) continue;
         std::filesystem::path target = copy;
-        target += companion.path.string().substr(file.string().size());
+        target += companion.path.native().substr(file.native().size());
         std::filesystem::copy_file(companion.path, target,
                                    std::filesystem::copy_options::overwrite_existing);
     }
@@ -148,11 +149,9 @@ std::unique_ptr<TourFile> TourFile::Open(const std::filesystem::path& file) {
     opened->saved_ = contents.tournament;
     opened->stamp_ = contents.stamp;
     opened->savedSettings_ = opened->settings_ = contents.settings;
-    struct stat status {};
-    if (::stat(file.c_str(), &status) == 0) {
-        opened->device_ = status.st_dev;
-        opened->inode_ = status.st_ino;
-    }
+    const TourData::platform::FileId id = TourData::platform::IdOf(file);
+    opened->device_ = id.device;
+    opened->inode_ = id.index;
     return opened;
 }
 
@@ -169,7 +168,7 @@ std::unique_ptr<TourFile> TourFile::Create(const std::filesystem::path& file) {
     // Built whole under a temporary name and renamed into place, so a half-made file never
     // carries the tournament's name.
     std::filesystem::path temporary = file;
-    temporary += ".new-" + std::to_string(::getpid());
+    temporary += ".new-" + std::to_string(TourData::platform::ProcessId());
     std::filesystem::remove(temporary, error);
     {
         TourFile building(temporary);
@@ -202,8 +201,10 @@ std::unique_ptr<TourFile> TourFile::Create(const std::filesystem::path& file) {
 }
 
 std::time_t TourFile::Modified() const {
-    struct stat status {};
-    return ::stat(path_.c_str(), &status) == 0 ? status.st_mtime : 0;
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path_, error);
+    if (error) return 0;
+    return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
 }
 
 void TourFile::Restore() const { ToCore(saved_); }
@@ -226,7 +227,7 @@ void TourFile::CopyTo(const std::filesystem::path& target) const {
     if (!db_) throw refuse(Cause(SQLITE_CANTOPEN));
     if (HeldElsewhere(target)) throw refuse(Cause(SQLITE_BUSY));
     std::filesystem::path temporary = target;
-    temporary += ".new-" + std::to_string(::getpid());
+    temporary += ".new-" + std::to_string(TourData::platform::ProcessId());
     std::filesystem::remove(temporary, error);
     int code = SQLITE_OK;
     try {

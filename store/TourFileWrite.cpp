@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Commits: what changed between the core's tables and the file, in one transaction; a commit
 // that fails is rolled back, and the file is opened anew so that nothing of it can come back.
-#include <sys/stat.h>
-
 #include "FileParts.h"
+#include "Platform.h"
 #include "Sql.h"
 
 namespace TourStore {
@@ -12,8 +11,8 @@ using namespace detail;
 
 void TourFile::CheckStillThere() const {
     // Writing on into a file that was deleted or replaced under us would save into nowhere.
-    struct stat status {};
-    if (::stat(path_.c_str(), &status) != 0 || status.st_dev != device_ || status.st_ino != inode_)
+    const TourData::platform::FileId now = TourData::platform::IdOf(path_);
+    if (now == TourData::platform::FileId{} || now.device != device_ || now.index != inode_)
         throw StoreError("Изменение не сохранено в файле турнира «" + Utf8Name(path_) +
                          "»: файла больше нет на месте (удалён, перемещён или диск отключён). "
                          "Сохраните копию турнира.");

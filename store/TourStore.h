@@ -123,6 +123,7 @@ private:
     sqlite3* db_ = nullptr;
     Tournament saved_;
     std::map<std::string, std::string> settings_, savedSettings_;
+    // Which file was opened (volume, file index), to tell when the name points to another one.
     std::uint64_t device_ = 0, inode_ = 0;
     std::map<std::string, sqlite3_stmt*> kept_;
     std::string notice_;

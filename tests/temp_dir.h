@@ -3,22 +3,17 @@
 // of the test, and small file helpers for the tests that read and write files.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "Platform.h"
+
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zelvar-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
+    TempDir() : path_(TourData::platform::MakeTemporaryFolder("zelvar-test-")) {}
     ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
@@ -27,7 +22,10 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // Names are UTF-8 on every system (a plain char string would go through Windows' code page).
+    std::filesystem::path operator/(const std::string& name) const {
+        return path_ / TourData::platform::PathFromUtf8(name);
+    }
 
 private:
     std::filesystem::path path_;
