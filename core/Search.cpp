@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search draw: a local search over swaps of two players for the line-up whose teams repeat
 // earlier team-mates least, the most-repeated pairs first, and that then gives the seats of the
-// short teams to the players who sat in short teams least so far.
+// short teams to the players who sat in short teams least so far; before all that, it gives no
+// short seat to a player already 4 above the fewest (see Cost).
 //
 // A move takes one player (see PickPlayer) and the best swap of it that makes the line-up no
 // worse; a player does not go back to a team it just left for a few moves, so the search walks
