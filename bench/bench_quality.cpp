@@ -291,6 +291,15 @@ int main(int argc, char** argv) {
         allMet +=
             Report("short seats at most 4 apart after 26 tours at 58, all present", spread, seeds);
         ++goals;
+        if (!played[PlannedLate][5].empty()) {
+            int lateSpread = 0;
+            for (const Tournament& run : played[PlannedLate][5]) {
+                lateSpread += run.after[Tours].seatSpread <= 4;
+            }
+            allMet += Report("short seats at most 4 apart after 26 tours at 58, with late players",
+                             lateSpread, seeds);
+            ++goals;
+        }
     }
     std::printf("\n%d of %d goals met in every seed\n", allMet, goals);
     return 0;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search draw: a local search over swaps of two players for the line-up whose teams repeat
 // earlier team-mates least, the most-repeated pairs first, and that then gives the seats of the
-// short teams to the players who sat in short teams least so far.
+// short teams to the players who sat in short teams least so far; before all that, it gives no
+// short seat to a player already 4 above the fewest (see Cost).
 //
 // A move takes one player (see PickPlayer) and the best swap of it that makes the line-up no
 // worse; a player does not go back to a team it just left for a few moves, so the search walks
@@ -26,6 +27,8 @@ namespace {
 // teams' players), then one group of bits per meeting level, wide enough for every same-team pair
 // of a line-up, second meetings lowest, the most-repeated pairs highest. When the field is so
 // small that pairs met more often than there are groups, the lowest counts share the first group.
+// Above them all, the players a short seat would put more than MostShortSpread above the fewest:
+// the linear short-team part alone lets a player run ahead whenever repeats are at stake.
 // Integer arithmetic only: the same seed gives the same line-ups on any machine.
 using Cost = std::int64_t;
 
@@ -42,6 +45,8 @@ int BitsFor(int n) {
 constexpr long WorkPerDraw = 2'000'000, MostMoves = 50'000;
 // Moves without a better line-up before the search is shaken.
 constexpr int StagnationMoves = 400;
+// Short seats of one player no more than this above the fewest of anyone's.
+constexpr int MostShortSpread = 4;
 
 class SwapSearch {
 public:
@@ -73,9 +78,11 @@ private:
 
     int players_ = Nplayers, stride_ = Nplayers + 1, teams_ = Nteam + 1;
     int shortBits_ = 0, levelBits_ = 0;  // see Cost
+    Cost overSpread_ = 0;                // see Cost; 0 without short teams
     std::vector<std::uint8_t> met_;      // [a * stride + b]: real meetings of a and b so far
     std::vector<Cost> weight_;           // [meetings]: what putting such a pair together costs
-    std::vector<Cost> shortSeats_;       // [player]: seats in short teams so far
+    std::vector<Cost> shortSeats_;       // [player]: what a short seat costs: those so far, plus
+                                         // overSpread_ for one too many
     std::vector<std::uint8_t> team_, best_;
     std::vector<Cost> conflict_;       // [team * stride + player]: cost of the player's pairs there
     std::vector<long> tabuUntil_;      // [team * stride + player]: no return there before this move
@@ -129,11 +136,22 @@ SwapSearch::SwapSearch(int tour, const DistrRow& start)
         seats += IsShort(t) ? size : 0;
         pairs += size * (size - 1) / 2;
     }
-    for (int a = 1; a <= players_; ++a) mostShort = std::max(mostShort, shortSeats_[a]);
+    Cost fewestShort = players_ > 0 ? shortSeats_[1] : 0;
+    for (int a = 1; a <= players_; ++a) {
+        mostShort = std::max(mostShort, shortSeats_[a]);
+        fewestShort = std::min(fewestShort, shortSeats_[a]);
+    }
     shortBits_ = BitsFor(static_cast<int>(seats * mostShort));
     levelBits_ = BitsFor(pairs);
+    const int spreadBits = hasShort_ ? BitsFor(seats) : 0;
     // 60 bits: a move's delta, four such sums, still fits.
-    const int levels = std::max(1, (60 - shortBits_) / levelBits_);
+    const int levels = std::max(1, (60 - shortBits_ - spreadBits) / levelBits_);
+    if (hasShort_) {
+        overSpread_ = Cost{1} << (shortBits_ + levelBits_ * levels);
+        for (int a = 1; a <= players_; ++a) {
+            if (shortSeats_[a] >= fewestShort + MostShortSpread) shortSeats_[a] += overSpread_;
+        }
+    }
     const int shift = std::max(0, most - levels);
     weight_.assign(most + 1, 0);
     for (int m = 1; m <= most; ++m) {
@@ -301,7 +319,7 @@ void SwapSearch::Run(long work) {
 }
 
 bool SwapSearch::CloseToNextLevel() const {
-    Cost atTop = bestCost_ >> shortBits_;
+    Cost atTop = (overSpread_ != 0 ? bestCost_ % overSpread_ : bestCost_) >> shortBits_;
     if (atTop == 0) return false;
     while (atTop >> levelBits_) atTop >>= levelBits_;
     return atTop <= 2;

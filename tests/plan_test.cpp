@@ -112,6 +112,9 @@ TEST_P(WholeTournament, LatePlayersTakeTheEmptySeats) {
         EXPECT_EQ(Nplayers, f.players);
         EXPECT_GE(planned.repeatFree, f.repeatFreeLate) << "seed " << seed;
         EXPECT_TRUE(planned.seatRule) << "seed " << seed;
+        // Every field has short teams until the late players are in; late players start with
+        // none and must catch up.
+        EXPECT_LE(planned.seatSpread, 4) << "seed " << seed;
     }
 }
 

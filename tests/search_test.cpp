@@ -24,7 +24,22 @@ Teams TeamsOf(const DistrRow& row) {
     return {teams.begin() + 1, teams.end()};
 }
 
-// The objective written out plainly: same-team pairs counted by earlier real meetings, the most
+// The players' earlier short seats, by player.
+std::vector<int> ShortSeatsBefore(int tour) {
+    std::vector<int> seats(Nplayers + 1, 0);
+    for (int i = 1; i <= Nplayers; ++i) {
+        for (int t = 1; t < tour; ++t) {
+            int size = 0;
+            for (int j = 1; j <= Nplayers; ++j)
+                size += Distr[t][i] != 0 && Distr[t][j] == Distr[t][i];
+            seats[i] += Distr[t][i] != 0 && size < Ninte;
+        }
+    }
+    return seats;
+}
+
+// The objective written out plainly: first the short teams' players whose earlier short seats
+// are already 4 above the fewest; then same-team pairs counted by earlier real meetings, the most
 // met first, down to second meetings; then the earlier short seats of the short teams' players.
 std::vector<int> Objective(int tour, const DistrRow& row) {
     std::vector<int> pairsAt(MaxTours + 1, 0);
@@ -36,17 +51,16 @@ std::vector<int> Objective(int tour, const DistrRow& row) {
             ++pairsAt[met];
         }
     }
-    std::vector<int> objective(pairsAt.rbegin(), pairsAt.rend() - 1);  // most met first, no 0
-    int shortSeats = 0;
+    const std::vector<int> seats = ShortSeatsBefore(tour);
+    const int fewest = *std::min_element(seats.begin() + 1, seats.end());
+    int ahead = 0, shortSeats = 0;
     for (int i = 1; i <= Nplayers; ++i) {
         if (row[i] > Ndummy || Ndummy == Nteam) continue;
-        for (int t = 1; t < tour; ++t) {
-            int size = 0;
-            for (int j = 1; j <= Nplayers; ++j)
-                size += Distr[t][i] != 0 && Distr[t][j] == Distr[t][i];
-            shortSeats += Distr[t][i] != 0 && size < Ninte;
-        }
+        ahead += seats[i] >= fewest + 4;
+        shortSeats += seats[i];
     }
+    std::vector<int> objective{ahead};
+    objective.insert(objective.end(), pairsAt.rbegin(), pairsAt.rend() - 1);  // most met first
     objective.push_back(shortSeats);
     return objective;
 }
@@ -160,8 +174,24 @@ TEST(Search, ShortSeatsGoToThoseWhoSatShortLeast) {
         SearchDistribution(2, row);
         EXPECT_EQ(TeamSizes(row), (std::vector<int>{3, 4, 4, 4}));
         // nobody meets again, and the short team's players never sat short
-        EXPECT_EQ(Objective(2, row), (std::vector<int>(MaxTours + 1, 0))) << "seed " << seed;
+        EXPECT_EQ(Objective(2, row), (std::vector<int>(MaxTours + 2, 0))) << "seed " << seed;
         for (int i = 1; i <= 3; ++i) EXPECT_NE(row[i], 1) << "player " << i << " seed " << seed;
+    }
+}
+
+TEST(Search, NoPlayerSitsShortMoreThanFourTimesAboveTheFewest) {
+    // 5 players in teams of 2 and 3; players 1 and 2 were the short team four times. Sitting
+    // short again would put one of them 5 above players 3..5, so a pair of those sits short
+    // although that repeats two pairs a fifth time where one of the others would repeat one.
+    SetUpField(2, 3, 5);
+    SetTours({"11222", "11222", "11222", "11222"});
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        SeedRandom(seed);
+        DistrRow row;
+        SearchDistribution(5, row);
+        EXPECT_EQ(TeamSizes(row), (std::vector<int>{2, 3}));
+        EXPECT_NE(row[1], 1) << "seed " << seed;
+        EXPECT_NE(row[2], 1) << "seed " << seed;
     }
 }
 
