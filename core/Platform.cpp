@@ -13,4 +13,9 @@ std::string Utf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const FileId first = IdOf(a);
+    return first != FileId{} && first == IdOf(b);
+}
+
 }  // namespace TourData::platform

@@ -71,5 +71,7 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 FileId IdOf(const std::filesystem::path& file);
+// Both paths name one existing file (std::filesystem::equivalent is unreliable on Windows).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace TourData::platform

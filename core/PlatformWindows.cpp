@@ -76,6 +76,19 @@ HANDLE OpenForQuery(const std::filesystem::path& file, DWORD access) {
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// Windows says "not found" where a file stands in the path in place of a folder; POSIX names it.
+int Refined(int error, const std::filesystem::path& file) {
+    if (error != ENOENT) return error;
+    std::error_code ignored;
+    for (std::filesystem::path up = file.parent_path(); !up.empty() && up != up.parent_path();
+         up = up.parent_path()) {
+        const auto status = std::filesystem::status(up, ignored);
+        if (std::filesystem::exists(status))
+            return std::filesystem::is_directory(status) ? error : ENOTDIR;
+    }
+    return error;
+}
+
 }  // namespace
 
 long ProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
@@ -105,7 +118,7 @@ std::error_code Portable(std::error_code cause) {
 NewFile::NewFile(const std::filesystem::path& file) {
     fd_ = ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                    _S_IREAD | _S_IWRITE);
-    if (fd_ < 0) error_ = LastError();
+    if (fd_ < 0) error_ = {Refined(errno, file), std::generic_category()};
 }
 
 NewFile::~NewFile() {
@@ -139,6 +152,10 @@ bool NewFile::SyncAndClose() {
 }
 
 std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Told as POSIX tells it, not as a refused access.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(to, ignored))
+        return std::make_error_code(std::errc::is_a_directory);
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return {};
     return Win32Error(::GetLastError());
@@ -159,7 +176,9 @@ std::filesystem::path MakeTemporaryFolder(const std::string& prefix) {
 }
 
 File OpenForReading(const std::filesystem::path& file) {
-    return File(::_wfopen(file.c_str(), L"rb"), &std::fclose);
+    File opened(::_wfopen(file.c_str(), L"rb"), &std::fclose);
+    if (!opened) errno = Refined(errno, file);
+    return opened;
 }
 
 bool Writable(const std::filesystem::path& file) {

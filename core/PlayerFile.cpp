@@ -202,6 +202,10 @@ FileEncoding LoadPlayerFile(const std::filesystem::path& file) {
         !std::filesystem::is_directory(status)) {
         throw MakeFileError("Не удалось открыть файл", file, "это не файл на диске");
     }
+    // Said before opening: some systems open a folder and fail on reading, others refuse it.
+    if (!statusError && std::filesystem::is_directory(status))
+        throw MakeFileError("Не удалось прочитать файл", file,
+                            std::make_error_code(std::errc::is_a_directory));
     const platform::File in = platform::OpenForReading(file);
     if (!in) throw MakeFileError("Не удалось открыть файл", file, {errno, std::generic_category()});
 

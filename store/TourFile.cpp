@@ -65,8 +65,7 @@ std::vector<Companion> Trial(const std::filesystem::path& file) {
         if (companion.kind != Companion::Kind::Own) continue;
         std::filesystem::path target = copy;
         target += companion.path.native().substr(file.native().size());
-        std::filesystem::copy_file(companion.path, target,
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(companion.path, target);
     }
     Database trial{OpenDatabase(copy, SQLITE_OPEN_READWRITE)};
     ReadChecked(trial.db);
@@ -223,7 +222,7 @@ void TourFile::CopyTo(const std::filesystem::path& target) const {
         return StoreError("Копия турнира «" + Utf8Name(target) + "» не записана: " + cause + ".");
     };
     std::error_code error;
-    if (std::filesystem::equivalent(target, path_, error)) throw refuse("это сам файл турнира");
+    if (TourData::platform::SameFile(target, path_)) throw refuse("это сам файл турнира");
     if (!db_) throw refuse(Cause(SQLITE_CANTOPEN));
     if (HeldElsewhere(target)) throw refuse(Cause(SQLITE_BUSY));
     std::filesystem::path temporary = target;

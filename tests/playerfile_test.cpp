@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player list file: splitting a line into name and starting count, and loading a file.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform.h"
 #include "TourData.h"
 #include "temp_dir.h"
 
@@ -262,22 +265,24 @@ TEST(LoadPlayerFile, FailureKeepsTheListAndNamesFileAndCause) {
     for (int i = 1; i <= MaxPlayers + 1; ++i) tooMany += "П" + std::to_string(i) + "\r\n";
     WriteBytes(dir / "too_many.txt", tooMany);
     WriteBytes(dir / "too_many_unended.txt", tooMany + "последний");
-    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
-
-    const struct {
+    struct Case {
         const char* label;
         std::filesystem::path file;
         std::string cause;
-    } cases[] = {
-        {"missing", dir / "нет_такого.txt", "файл или папка не найдены"},
+    };
+    std::vector<Case> cases = {
+        {"missing", dir / u8"нет_такого.txt", "файл или папка не найдены"},
         {"folder", dir / "", "это папка, а не файл"},
         {"parent is a file", dir / "plain.txt" / "players.txt",
          "в пути есть файл там, где должна быть папка"},
         {"256 lines", dir / "too_many.txt", "не больше 255"},
         {"257th line without break", dir / "too_many_unended.txt", "не больше 255"},
-        {"endless device", "/dev/zero", "это не файл на диске"},
-        {"pipe without a writer", dir / "pipe", "это не файл на диске"},
     };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    cases.push_back({"endless device", "/dev/zero", "это не файл на диске"});
+    cases.push_back({"pipe without a writer", dir / "pipe", "это не файл на диске"});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         InitData();
@@ -289,7 +294,7 @@ TEST(LoadPlayerFile, FailureKeepsTheListAndNamesFileAndCause) {
             ADD_FAILURE() << "no error";
         } catch (const std::exception& e) {
             const std::string text = e.what();
-            EXPECT_NE(text.find(c.file.string()), std::string::npos) << text;
+            EXPECT_NE(text.find(TourData::platform::Utf8(c.file)), std::string::npos) << text;
             EXPECT_NE(text.find(c.cause), std::string::npos) << text;
         }
         EXPECT_EQ(CurrentRoster(), before);

@@ -2,7 +2,9 @@
 // The results report, the standings table and the pair matrix, checked byte for byte against
 // files worked out by hand, and the way a failed write leaves the old file alone.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform.h"
 #include "TourData.h"
 #include "temp_dir.h"
 
@@ -104,6 +107,7 @@ TEST(StyleSheet, WrittenBesideTheReportOnceAndNeverOverwritten) {
     WriteResultsHtml(dir.path());
     EXPECT_EQ(ReadBytes(dir / "zelvar.css"), own);
 
+#ifndef _WIN32  // links there need a privilege the operator does not have
     // So does a link to a sheet kept elsewhere, even one whose target is gone.
     TempDir linked;
     std::filesystem::create_symlink(linked / "shared.css", linked / "zelvar.css");
@@ -111,6 +115,7 @@ TEST(StyleSheet, WrittenBesideTheReportOnceAndNeverOverwritten) {
     EXPECT_TRUE(std::filesystem::is_symlink(linked / "zelvar.css"));
     EXPECT_FALSE(std::filesystem::exists(linked / "shared.css"));
     EXPECT_EQ(FilesIn(linked.path()), (std::vector<std::string>{"tmp.html", "zelvar.css"}));
+#endif
 }
 
 TEST(ShortTournament, ReportLeavesPlainSumsFreshRatingsAndPlaces) {
@@ -131,6 +136,7 @@ TEST(ShortTournament, ReportLeavesPlainSumsFreshRatingsAndPlaces) {
     }
 }
 
+#ifndef _WIN32
 // Makes writes past a few bytes fail, as a full disk does, for as long as it lives.
 class FileSizeLimit {
 public:
@@ -150,6 +156,7 @@ private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+#endif
 
 TEST(WriteFailure, KeepsTheOldFileRemovesTheTemporaryAndNamesFileAndCause) {
     const struct {
@@ -171,31 +178,35 @@ TEST(WriteFailure, KeepsTheOldFileRemovesTheTemporaryAndNamesFileAndCause) {
         std::filesystem::create_directory(dir / "full");
         WriteBytes(dir / "full" / writer.file, oldText);
 
-        const struct {
+        struct Failure {
             const char* label;
             std::filesystem::path folder;
             std::string cause;
             bool diskFull;
-        } failures[] = {
+        };
+        std::vector<Failure> failures = {
             {"parent is a file", dir / "plain", "в пути есть файл там, где должна быть папка",
              false},
             {"target is a folder", dir / "taken", "это папка, а не файл", false},
-            {"disk full", dir / "full", "файл слишком велик", true},
         };
+#ifndef _WIN32  // a full disk is made with RLIMIT_FSIZE
+        failures.push_back({"disk full", dir / "full", "файл слишком велик", true});
+#endif
         for (const auto& failure : failures) {
             SCOPED_TRACE(failure.label);
             const std::filesystem::path target = failure.folder / writer.file;
             try {
+#ifndef _WIN32
                 if (failure.diskFull) {
                     FileSizeLimit limit;
                     writer.write(failure.folder);
-                } else {
-                    writer.write(failure.folder);
                 }
+#endif
+                if (!failure.diskFull) writer.write(failure.folder);
                 ADD_FAILURE() << "no error";
             } catch (const std::exception& e) {
                 const std::string text = e.what();
-                EXPECT_NE(text.find(target.string()), std::string::npos) << text;
+                EXPECT_NE(text.find(platform::Utf8(target)), std::string::npos) << text;
                 EXPECT_NE(text.find(failure.cause), std::string::npos) << text;
             }
         }

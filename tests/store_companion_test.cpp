@@ -3,8 +3,10 @@
 // belongs to another file is never applied, however alike the two files are, and a copy never
 // inherits the journal of the file it replaces.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "TourStore.h"
 #include "largest_tournament.h"
@@ -16,26 +18,47 @@ namespace {
 
 // A program that dies in the middle of a large change of `file`, once its journal holds the
 // pages it has begun to overwrite in the file: a hot journal is left beside the file.
+const char* const LargeChange =
+    "PRAGMA cache_size = 2; BEGIN IMMEDIATE; "
+    "UPDATE identity SET commits = commits + 1; DELETE FROM marks; "
+    "UPDATE players SET start_count = 0;";
+
+#ifdef _WIN32
+// The change made on a copy and the copy's file and journal taken in the middle of it, as a
+// program that died there would leave them.
+void DieInTheMiddleOfAChange(const std::filesystem::path& file) {
+    const std::filesystem::path scratch = Beside(file, ".scratch");
+    std::filesystem::copy_file(file, scratch);
+    sqlite3* db = nullptr;
+    sqlite3_open(TourData::platform::Utf8(scratch).c_str(), &db);
+    sqlite3_exec(db, LargeChange, nullptr, nullptr, nullptr);
+    CopyOver(scratch, file);
+    std::filesystem::copy_file(Beside(scratch, "-journal"), Beside(file, "-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::filesystem::remove(scratch);
+    const std::string journal = ReadBytes(Beside(file, "-journal"));
+    ASSERT_FALSE(journal.empty());
+    ASSERT_NE(journal[0], '\0') << "the journal is hot";
+}
+#else
 void DieInTheMiddleOfAChange(const std::filesystem::path& file) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
+        sqlite3_open(TourData::platform::Utf8(file).c_str(), &db);
         // A cache of two pages: the change reaches the file long before its commit.
-        sqlite3_exec(db,
-                     "PRAGMA cache_size = 2; BEGIN IMMEDIATE; "
-                     "UPDATE identity SET commits = commits + 1; DELETE FROM marks; "
-                     "UPDATE players SET start_count = 0;",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, LargeChange, nullptr, nullptr, nullptr);
         ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    const std::string journal = ReadBytes(file.string() + "-journal");
+    const std::string journal = ReadBytes(Beside(file, "-journal"));
     ASSERT_FALSE(journal.empty());
     ASSERT_NE(journal[0], '\0') << "the journal is hot";
 }
+#endif
 
 class Companions : public ::testing::Test {
 protected:
@@ -53,8 +76,8 @@ protected:
         PlayLargestTournament(21, 7);
         other->Commit();
     }
-    std::filesystem::path A() const { return dir / "a" / "Турнир.zelvar"; }
-    std::filesystem::path B() const { return dir / "b" / "Турнир.zelvar"; }
+    std::filesystem::path A() const { return dir / "a" / u8"Турнир.zelvar"; }
+    std::filesystem::path B() const { return dir / "b" / u8"Турнир.zelvar"; }
 
     TempDir dir;
     TourStore::Tournament played;
@@ -62,8 +85,8 @@ protected:
 
 TEST_F(Companions, StrangerLogFromAnotherTournamentOfTheSameNameIsMovedAside) {
     RunSql(B(), "DELETE FROM marks; UPDATE tournament SET current_tour = 1;", true);
-    std::filesystem::copy_file(B().string() + "-wal", A().string() + "-wal");
-    const std::string log = ReadBytes(A().string() + "-wal");
+    std::filesystem::copy_file(Beside(B(), "-wal"), Beside(A(), "-wal"));
+    const std::string log = ReadBytes(Beside(A(), "-wal"));
     const std::string bytes = ReadBytes(A());
 
     auto opened = TourFile::Open(A());
@@ -72,19 +95,19 @@ TEST_F(Companions, StrangerLogFromAnotherTournamentOfTheSameNameIsMovedAside) {
     EXPECT_NE(opened->Notice().find("не применён"), std::string::npos) << opened->Notice();
     opened.reset();
     EXPECT_EQ(ReadBytes(A()), bytes);
-    EXPECT_FALSE(std::filesystem::exists(A().string() + "-wal"));
-    EXPECT_EQ(ReadBytes(A().string() + "-wal.чужой"), log) << "kept, to be looked at";
+    EXPECT_FALSE(std::filesystem::exists(Beside(A(), "-wal")));
+    EXPECT_EQ(ReadBytes(Beside(A(), "-wal.чужой")), log) << "kept, to be looked at";
 }
 
 TEST_F(Companions, StrangerJournalFromAnotherTournamentOfTheSameNameIsMovedAside) {
     DieInTheMiddleOfAChange(B());
-    std::filesystem::copy_file(B().string() + "-journal", A().string() + "-journal");
-    const std::string journal = ReadBytes(A().string() + "-journal");
+    std::filesystem::copy_file(Beside(B(), "-journal"), Beside(A(), "-journal"));
+    const std::string journal = ReadBytes(Beside(A(), "-journal"));
 
     auto opened = TourFile::Open(A());
     EXPECT_EQ(opened->Saved(), played);
     EXPECT_NE(opened->Notice().find("Турнир.zelvar-journal"), std::string::npos);
-    EXPECT_EQ(ReadBytes(A().string() + "-journal.чужой"), journal);
+    EXPECT_EQ(ReadBytes(Beside(A(), "-journal.чужой")), journal);
     // The file's own journal was never the stranger's: B itself comes back whole too.
     const TourStore::Tournament before = TourFile::Open(B())->Saved();
     EXPECT_EQ(before.ToursBuilt, 7);
@@ -100,7 +123,7 @@ TEST_F(Companions, OwnJournalIsPlayedBack) {
 TEST_F(Companions, CopyReplacesTheTargetsCompanionsAndHasAnIdentityOfItsOwn) {
     // B's name still has B's unfinished change beside it, and an old log.
     DieInTheMiddleOfAChange(B());
-    WriteBytes(B().string() + "-wal", std::string(8192, 'w'));
+    WriteBytes(Beside(B(), "-wal"), std::string(8192, 'w'));
     auto opened = TourFile::Open(A());
     opened->CopyTo(B());
     EXPECT_EQ(FolderBytes(dir / "b").size(), 1u) << "only the copy";
@@ -109,7 +132,7 @@ TEST_F(Companions, CopyReplacesTheTargetsCompanionsAndHasAnIdentityOfItsOwn) {
     // A's own unfinished change is a stranger to the copy.
     opened.reset();
     DieInTheMiddleOfAChange(A());
-    std::filesystem::copy_file(A().string() + "-journal", B().string() + "-journal");
+    std::filesystem::copy_file(Beside(A(), "-journal"), Beside(B(), "-journal"));
     auto copy = TourFile::Open(B());
     EXPECT_EQ(copy->Saved(), played);
     EXPECT_NE(copy->Notice().find("-journal"), std::string::npos);
@@ -119,6 +142,11 @@ TEST_F(Companions, CopyReplacesTheTargetsCompanionsAndHasAnIdentityOfItsOwn) {
 // neither opening the file nor copying onto it touches it.
 TEST_F(Companions, JournalOfAFileHeldByAnotherProgramIsLeftAlone) {
     DieInTheMiddleOfAChange(B());
+#ifdef _WIN32
+    // Windows' locks belong to a handle: this process's own opening holds the file.
+    auto held = TourFile::Open(A());
+#else
+    // POSIX locks belong to a process: the holder is a child.
     int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(done), 0);
@@ -132,8 +160,8 @@ TEST_F(Companions, JournalOfAFileHeldByAnotherProgramIsLeftAlone) {
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    std::filesystem::copy_file(B().string() + "-journal", A().string() + "-journal",
-                               std::filesystem::copy_options::overwrite_existing);
+#endif
+    CopyOver(Beside(B(), "-journal"), Beside(A(), "-journal"));
     const auto before = FolderBytes(dir / "a");
     try {
         TourFile::Open(A());
@@ -144,8 +172,10 @@ TEST_F(Companions, JournalOfAFileHeldByAnotherProgramIsLeftAlone) {
     }
     EXPECT_THROW(TourFile::Open(B())->CopyTo(A()), TourStore::StoreError);
     EXPECT_EQ(FolderBytes(dir / "a"), before);
+#ifndef _WIN32
     ASSERT_EQ(::write(done[1], &byte, 1), 1);
     ::waitpid(child, nullptr, 0);
+#endif
 }
 
 TEST_F(Companions, CleanCloseLeavesOnlyTheFile) {

@@ -4,9 +4,11 @@
 // the program was killed; and the standings a restarted program computes from the file are the
 // ones the running program showed, at every action.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <functional>
@@ -61,6 +63,7 @@ std::vector<TourStore::Tournament> Expected() {
     return after;
 }
 
+#ifndef _WIN32
 // The game played into `file` by a child process, which writes the number of every action
 // whose commit returned to `done`; when it has done action `pauseAt` it waits for a byte on
 // `resume`.
@@ -80,8 +83,13 @@ pid_t PlayInChild(const std::filesystem::path& file, int done, int pauseAt, int 
     }
     ::_exit(0);
 }
+#endif
 
 TEST(StoreMoments, CopyOfTheFileAloneHoldsEveryFinishedChange) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the player is a child killed with SIGKILL (POSIX); "
+                    "RestartedProgramRanksAsTheRunningOneAtEveryAction runs here";
+#else
     const auto after = Expected();
     const int actions = static_cast<int>(after.size()) - 1;
     std::mt19937 random(Seed);
@@ -91,7 +99,7 @@ TEST(StoreMoments, CopyOfTheFileAloneHoldsEveryFinishedChange) {
         SCOPED_TRACE((between ? "between changes, moment " : "after a kill, moment ") +
                      std::to_string(moment));
         TempDir dir;
-        const auto file = dir / "Турнир.zelvar";
+        const auto file = dir / u8"Турнир.zelvar";
         int done[2], resume[2];
         ASSERT_EQ(::pipe(done), 0);
         ASSERT_EQ(::pipe(resume), 0);
@@ -114,7 +122,7 @@ TEST(StoreMoments, CopyOfTheFileAloneHoldsEveryFinishedChange) {
             int next = 0;
             while (::read(done[0], &next, sizeof next) == sizeof next) last = next;
         }
-        const auto copy = dir / "копия.zelvar";
+        const auto copy = dir / u8"копия.zelvar";
         if (std::filesystem::exists(file)) std::filesystem::copy_file(file, copy);
         if (between) {
             ::kill(child, SIGKILL);
@@ -135,11 +143,12 @@ TEST(StoreMoments, CopyOfTheFileAloneHoldsEveryFinishedChange) {
                     (!between && finished < actions && held == after[finished + 1]))
             << "the copy does not hold action " << last;
     }
+#endif
 }
 
 TEST(StoreMoments, RestartedProgramRanksAsTheRunningOneAtEveryAction) {
     TempDir dir;
-    const auto file = dir / "Турнир.zelvar";
+    const auto file = dir / u8"Турнир.zelvar";
     InitData();
     SeedRandom(Seed);
     auto running = TourFile::Create(file);
@@ -164,7 +173,7 @@ TEST(StoreMoments, RestartedProgramRanksAsTheRunningOneAtEveryAction) {
         for (int p = 1; p <= Nplayers; ++p) shown.push_back(Players[p].Place);
         const TourStore::Tournament now = TourStore::FromCore();
 
-        const auto restartedFile = dir / "после перезапуска.zelvar";
+        const auto restartedFile = dir / u8"после перезапуска.zelvar";
         running->CopyTo(restartedFile);
         InitData();
         TourFile::Open(restartedFile)->Restore();

@@ -23,12 +23,12 @@ class CraftedFile : public ::testing::TestWithParam<Crafted> {};
 
 TEST_P(CraftedFile, IsRefusedAndLeftAsItWas) {
     TempDir dir;
-    const auto file = dir / "Турнир.zelvar";
+    const auto file = dir / u8"Турнир.zelvar";
     PlayLargestTournament(11, 5);
     TourFile::Create(file).reset();
     RunSql(file, GetParam().sql);
     // A leftover beside the refused file is left alone too.
-    WriteBytes(file.string() + "-wal", std::string(4096, 'w'));
+    WriteBytes(Beside(file, "-wal"), std::string(4096, 'w'));
     const auto before = FolderBytes(dir.path());
     try {
         TourFile::Open(file);
@@ -82,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
 // file is brought to the current version, and from then on it is whole on its own.
 TEST(StoreVersions, FileOfVersion1WithItsLogOpensWholeAndIsUpgraded) {
     TempDir dir;
-    const auto file = dir / "Турнир.zelvar";
+    const auto file = dir / u8"Турнир.zelvar";
     PlayLargestTournament(5, 3);
     TourFile::Create(file).reset();
     RunSql(file,
            "DROP TABLE identity; PRAGMA user_version = 1; DELETE FROM marks WHERE team = 35 "
            "AND question = 9;");
     RunSql(file, "INSERT INTO marks VALUES (35, 9); UPDATE tournament SET current_tour = 2;", true);
-    ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
+    ASSERT_GT(std::filesystem::file_size(Beside(file, "-wal")), 0u);
     {
         auto opened = TourFile::Open(file);
         EXPECT_EQ(opened->Saved().Answer[35][9], 1) << "the log's change is kept";
@@ -98,7 +98,7 @@ TEST(StoreVersions, FileOfVersion1WithItsLogOpensWholeAndIsUpgraded) {
     }
     EXPECT_EQ(FolderBytes(dir.path()).size(), 1u) << "only the file stays after closing";
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(TourData::platform::Utf8(file).c_str(), &db), SQLITE_OK);
     sqlite3_stmt* version = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
     ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);

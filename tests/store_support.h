@@ -16,7 +16,7 @@
 // write-ahead log beside the file instead, as a program killed before its checkpoint would.
 inline void RunSql(const std::filesystem::path& file, const std::string& sql, bool log = false) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(TourData::platform::Utf8(file).c_str(), &db), SQLITE_OK);
     if (log) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     char* error = nullptr;
     const std::string mode = log ? "PRAGMA journal_mode = WAL;" : "PRAGMA journal_mode = DELETE;";
@@ -30,6 +30,6 @@ inline void RunSql(const std::filesystem::path& file, const std::string& sql, bo
 inline std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files[entry.path().filename().string()] = ReadBytes(entry.path());
+        files[TourData::platform::Utf8(entry.path().filename())] = ReadBytes(entry.path());
     return files;
 }

@@ -118,7 +118,7 @@ protected:
 };
 
 TEST_P(FailedFlushTest, RejectedChangeNeverComesBack) {
-    const auto file = dir / "Турнир.zelvar";
+    const auto file = dir / u8"Турнир.zelvar";
     PlayLargestTournament(31, 8);
     TourFile::Create(file).reset();
 

@@ -3,10 +3,11 @@
 // second program refused, a full disk or a vanished file reported with the file as it was.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <functional>
@@ -80,7 +81,7 @@ void Refigure() {
 // Runs raw SQL on a closed tournament file, as another program or a damaged disk could.
 void Tamper(const std::filesystem::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(TourData::platform::Utf8(file).c_str(), &db), SQLITE_OK);
     char* error = nullptr;
     const int code =
         sqlite3_exec(db, ("PRAGMA journal_mode = DELETE;" + sql).c_str(), nullptr, nullptr, &error);
@@ -92,7 +93,7 @@ void Tamper(const std::filesystem::path& file, const std::string& sql) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { InitData(); }
-    std::filesystem::path File() const { return dir / "Турнир.zelvar"; }
+    std::filesystem::path File() const { return dir / u8"Турнир.zelvar"; }
     TempDir dir;
 };
 
@@ -155,7 +156,7 @@ TEST_F(StoreTest, AToggleWritesOnlyItsMark) {
     auto file = TourFile::Create(File());
     // The journal keeps the pages a commit changes: the file's identity, the mark's page and
     // perhaps a neighbour or the first page.
-    const auto journal = std::filesystem::path(File().string() + "-journal");
+    const auto journal = Beside(File(), "-journal");
     const auto headerAndThreePages = 4096 + 3 * (4 + 4096 + 4);
     for (int i = 0; i < 2; ++i) {
         ToggleAnswer(1, 26, 1);
@@ -182,6 +183,10 @@ struct Refusal {
 class StoreRefusal : public StoreTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(StoreRefusal, NamesTheFileAndLeavesItAsItWas) {
+#ifdef _WIN32
+    if (std::string(GetParam().name) == "ReadOnlyFolder")
+        GTEST_SKIP() << "a folder's read-only mark does not stop writing into it on Windows";
+#endif
     PlayLargestTournament(11, 5);
     TourFile::Create(File()).reset();
     GetParam().spoil(File());
@@ -195,13 +200,14 @@ TEST_P(StoreRefusal, NamesTheFileAndLeavesItAsItWas) {
         FAIL() << "opened";
     } catch (const StoreError& error) {
         const std::string text = error.what();
-        EXPECT_NE(text.find(File().filename().string()), std::string::npos) << text;
+        EXPECT_NE(text.find(TourData::platform::Utf8(File().filename())), std::string::npos)
+            << text;
         EXPECT_NE(text.find(GetParam().cause), std::string::npos) << text;
     }
     EXPECT_EQ(ReadBytes(File()), bytes);
-    EXPECT_FALSE(std::filesystem::exists(File().string() + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(Beside(File(), "-wal")));
     EXPECT_EQ(TakeCore(), shown);
-    ::chmod(File().parent_path().c_str(), 0755);
+    std::filesystem::permissions(File().parent_path(), std::filesystem::perms(0755));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,8 +277,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Questions200",
                 [](auto& f) { Tamper(f, "UPDATE tournament SET questions = 200;"); },
                 "число вопросов 200"},
-        Refusal{"ReadOnlyFile", [](auto& f) { ::chmod(f.c_str(), 0444); }, "только для чтения"},
-        Refusal{"ReadOnlyFolder", [](auto& f) { ::chmod(f.parent_path().c_str(), 0555); },
+        Refusal{"ReadOnlyFile",
+                [](auto& f) { std::filesystem::permissions(f, std::filesystem::perms(0444)); },
+                "только для чтения"},
+        Refusal{"ReadOnlyFolder",
+                [](auto& f) {
+                    std::filesystem::permissions(f.parent_path(), std::filesystem::perms(0555));
+                },
                 "папка файла только для чтения"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -286,24 +297,31 @@ TEST_F(StoreTest, MissingFileIsNotOpenedButCreated) {
 TEST_F(StoreTest, SecondProgramRefusedWhileTheFirstHoldsTheFile) {
     PlayLargestTournament(5, 2);
     auto file = TourFile::Create(File());
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int status = 1;
+    // 0: refused as held by another program, 1: opened, 2: refused for another cause.
+    auto secondOpening = [this] {
         try {
             TourFile::Open(File());
         } catch (const StoreError& error) {
-            status =
-                std::string(error.what()).find("другой запущенной программе") != std::string::npos
-                    ? 0
-                    : 2;
+            return std::string(error.what()).find("другой запущенной программе") !=
+                           std::string::npos
+                       ? 0
+                       : 2;
         }
-        ::_exit(status);
-    }
+        return 1;
+    };
+#ifdef _WIN32
+    // Windows' locks belong to a handle: a second opening in this process meets the first's.
+    EXPECT_EQ(secondOpening(), 0);
+#else
+    // POSIX locks belong to a process: the second program is a child.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(secondOpening());
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
     // The first program carries on saving.
     ToggleAnswer(1, 1, 1);
     EXPECT_NO_THROW(file->Commit());
@@ -312,10 +330,14 @@ TEST_F(StoreTest, SecondProgramRefusedWhileTheFirstHoldsTheFile) {
 }
 
 TEST_F(StoreTest, FullDiskKeepsTheLastCommittedStateAndRecovers) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk is made with RLIMIT_FSIZE (POSIX); store_sync_test fails writes "
+                    "on every system";
+#else
     PlayLargestTournament(9, 10);
     auto file = TourFile::Create(File());
     const CoreState committed = TakeCore();
-    const auto wal = File().string() + "-wal";
+    const auto wal = Beside(File(), "-wal");
     // Room for a few pages more in the journal, where every commit writes first.
     const auto limit = (std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0) + 16384;
 
@@ -347,9 +369,13 @@ TEST_F(StoreTest, FullDiskKeepsTheLastCommittedStateAndRecovers) {
     InitData();
     TourFile::Open(File())->Restore();
     EXPECT_EQ(TakeCore(), later);
+#endif
 }
 
 TEST_F(StoreTest, FileGoneIsReportedNotSavedIntoNowhere) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows lets no one delete or replace a file the program holds open";
+#endif
     auto file = TourFile::Create(File());
     std::filesystem::remove(File());
     RegisterPlayer("Иванов", 0);
@@ -373,10 +399,10 @@ TEST_F(StoreTest, CopyIsTheWholeTournamentInOneFile) {
     file->SetSetting("page", "9");
     file->Commit();
     const TourStore::Tournament saved = file->Saved();
-    const auto copy = dir / "flash" / "копия.zelvar";
+    const auto copy = dir / "flash" / u8"копия.zelvar";
     std::filesystem::create_directory(copy.parent_path());
     file->CopyTo(copy);
-    EXPECT_FALSE(std::filesystem::exists(copy.string() + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(Beside(copy, "-wal")));
     EXPECT_THROW(file->CopyTo(File()), StoreError);
     file.reset();
     auto opened = TourFile::Open(copy);

@@ -26,10 +26,25 @@ public:
     std::filesystem::path operator/(const std::string& name) const {
         return path_ / TourData::platform::PathFromUtf8(name);
     }
+    std::filesystem::path operator/(const char8_t* name) const { return path_ / name; }
 
 private:
     std::filesystem::path path_;
 };
+
+// `file` with a suffix, as SQLite names its companions: "Турнир.zelvar-journal".
+inline std::filesystem::path Beside(const std::filesystem::path& file, const std::string& suffix) {
+    std::filesystem::path companion = file;
+    companion += TourData::platform::PathFromUtf8(suffix);
+    return companion;
+}
+
+// `from` copied onto `to`, replacing it (copy_file's overwrite_existing takes any two files for
+// the same one on Windows).
+inline void CopyOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::remove(to);
+    std::filesystem::copy_file(from, to);
+}
 
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
