@@ -4,7 +4,7 @@ SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test package lint-package bench bench-quality plans sanitize fuzz format clean
+.PHONY: all deps configure build run test windows-core-test windows package lint-package bench bench-quality plans sanitize fuzz format clean
 
 all: build
 
@@ -22,6 +22,15 @@ run: build
 
 test: build
 	cd build && ctest --output-on-failure
+
+# The core and the tournament file's tests cross-built for Windows with mingw-w64, run under wine.
+windows-core-test: deps
+	bash scripts/windows-core-test
+
+# The program for Windows: build-windows/Zelvar-<version>-win64.zip and Zelvar-<version>-setup.exe.
+# The first run builds Qt for Windows into ~/.cache/zelvar (about an hour, see README).
+windows: deps
+	bash scripts/build-windows
 
 # The Debian package build-package/zelvar_<version>_<arch>.deb (cmake/package.cmake), built with
 # Debian's hardening flags in a build of its own; lint-package checks it as Debian would.

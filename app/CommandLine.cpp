@@ -8,8 +8,31 @@
 #include <QStringList>
 #include <QTranslator>
 #include <cstdio>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
+
+// Text for the terminal the program was started from. On Windows a program with windows has no
+// console of its own: it writes into its parent's (unless its output is redirected), in UTF-8.
+void Print(std::FILE* stream, const QString& text) {
+#ifdef _WIN32
+    static const bool attached = [] {
+        if (::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) return false;
+        if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+        (void)std::freopen("CONOUT$", "w", stdout);
+        (void)std::freopen("CONOUT$", "w", stderr);
+        return true;
+    }();
+    (void)attached;
+    ::SetConsoleOutputCP(CP_UTF8);
+    std::fputs(text.toUtf8().constData(), stream);
+#else
+    std::fputs(qPrintable(text), stream);
+#endif
+    std::fflush(stream);
+}
 
 // The options Qt's application object takes for itself (with one dash or two): they are left in
 // the command line for it. The first take a value, as the next argument or after "=".
@@ -56,7 +79,8 @@ QString VersionText() {
 
 // The wrong command line: what is wrong and how the program is called, on stderr.
 int Refuse(const QString& what) {
-    std::fprintf(stderr, "zelvar: %s\n%sПодробнее: zelvar --help\n", qPrintable(what), Usage);
+    Print(stderr,
+          "zelvar: " + what + "\n" + QString::fromUtf8(Usage) + "Подробнее: zelvar --help\n");
     return ExitBadCommand;
 }
 
@@ -87,12 +111,12 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
         }
         const QString name = argument.mid(argument.startsWith("--") ? 2 : 1).section('=', 0, 0);
         if (name == "h" || name == "help") {
-            std::fputs(qPrintable(HelpText()), stdout);
+            Print(stdout, HelpText());
             line.ExitCode = 0;
             return line;
         }
         if (name == "v" || name == "version") {
-            std::fputs(qPrintable(VersionText()), stdout);
+            Print(stdout, VersionText());
             line.ExitCode = 0;
             return line;
         }

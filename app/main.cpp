@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QStandardPaths>
 #include <memory>
 
 #include "CommandLine.h"
@@ -18,6 +21,17 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Lets the desktop match the window to the installed zelvar.desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("zelvar"));
+#ifdef _WIN32
+    // Started from the Start menu, the current folder is the program's own, where nobody may
+    // write: the reports (tmp.html, out.csv, analys.txt) go into the operator's documents.
+    if (QDir::current() == QDir(QCoreApplication::applicationDirPath()))
+        QDir::setCurrent(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+#endif
+    // The Windows build carries the fonts the room display and the sheets are drawn in; a Linux
+    // system has them installed.
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString& font : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(font));
     // Without it the program still works, with Qt's own buttons in English.
     InstallQtRussian();
     // Owned here and destroyed before the application object: the window closes the tournament

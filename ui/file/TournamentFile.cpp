@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <filesystem>
 
+#include "NativePath.h"
+#include "Platform.h"
 #include "ProgramSettings.h"
 #include "RecentTournaments.h"
 #include "TourStore.h"
@@ -24,13 +26,9 @@ namespace {
 const QString Suffix = QStringLiteral(".zelvar");
 const QString Filter = QStringLiteral("Турнир Зельвара (*.zelvar);;Все файлы (*)");
 
-std::filesystem::path Native(const QString& file) {
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-}
+std::filesystem::path Native(const QString& file) { return ToNativePath(file); }
 
-QString FromNative(const std::filesystem::path& file) {
-    return QFile::decodeName(QByteArray::fromStdString(file.string()));
-}
+QString FromNative(const std::filesystem::path& file) { return FromNativePath(file); }
 
 const QString LastKey = QStringLiteral("LastTournament");
 
@@ -149,7 +147,7 @@ TTournamentFile::Opening TTournamentFile::TryOpen(const QString& name) {
     const QString absolute = Absolute(name);
     const std::filesystem::path path = Native(absolute);
     std::error_code error;
-    if (file_ && std::filesystem::equivalent(path, file_->Path(), error)) return Opening::Opened;
+    if (file_ && TourData::platform::SameFile(path, file_->Path())) return Opening::Opened;
     try {
         if (std::filesystem::exists(path, error)) {
             Adopt(TourFile::Open(path));

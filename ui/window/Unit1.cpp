@@ -29,6 +29,7 @@
 #include "ActionHint.h"
 #include "FileDialogs.h"
 #include "KeysBack.h"
+#include "NativePath.h"
 #include "ParametersPage.h"
 #include "PhonesServer.h"
 #include "Pictures.h"
@@ -346,7 +347,7 @@ void TForm1::OpenPlayerFile(const QString& fileName) {
     if (ToursBuilt > 0) return;
     FileEncoding encoding = FileEncoding::Utf8;
     try {
-        encoding = LoadPlayerFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
+        encoding = LoadPlayerFile(ToNativePath(fileName));
     } catch (const std::exception& error) {
         ShowError(QString::fromUtf8(error.what()));
         // A read error part-way leaves the lines read so far as the player list: show the
