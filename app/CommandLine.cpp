@@ -3,8 +3,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTranslator>
 #include <cstdio>
@@ -64,7 +66,17 @@ QString HelpText() {
     parser.addPositionalArgument(QStringLiteral("файл"),
                                  QStringLiteral("Файл турнира: открыть его или создать."),
                                  QStringLiteral("[файл]"));
+#ifdef _WIN32
+    // Where Windows keeps them, as this user's system names it.
+    return parser.helpText()
+        .replace(QStringLiteral("~/.local/share/zelvar"),
+                 QDir::toNativeSeparators(
+                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)))
+        .replace(QStringLiteral("~/.config/zelvar/zelvar.conf"),
+                 QStringLiteral("реестр, HKEY_CURRENT_USER\\Software\\zelvar"));
+#else
     return parser.helpText();
+#endif
 }
 
 QString VersionText() {
