@@ -26,7 +26,7 @@ void TRoomLineupsView::ShowTour(int newTour, const QList<TTeamLineup>& newTeams,
 }
 
 void TRoomLineupsView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QWidget::resizeEvent(event);  // not the paged view's: it would arrange while building
     if (!building) {
         Arrange();
     } else if (!rearrange) {
