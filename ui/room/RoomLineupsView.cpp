@@ -3,28 +3,13 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "RoomStyle.h"
 
-TRoomLineupsView::TRoomLineupsView(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    auto* heading = new QHBoxLayout;
-    Title = new QLabel(this);
-    Title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    PageLabel = new QLabel(this);
-    SetRoomDim(PageLabel);
-    heading->addWidget(Title, 1);
-    heading->addWidget(PageLabel, 0, Qt::AlignRight | Qt::AlignBottom);
-    layout->addLayout(heading);
-    layout->addStretch(1);
-    connect(&pageTimer, &QTimer::timeout, this, &TRoomLineupsView::NextPage);
-}
+TRoomLineupsView::TRoomLineupsView(QWidget* parent) : TRoomPagedView(parent) {}
 
 void TRoomLineupsView::ShowTour(int newTour, const QList<TTeamLineup>& newTeams, int newSeats) {
     const bool same = newTour == tour && newSeats == seats && newTeams.size() == teams.size() &&
@@ -32,7 +17,7 @@ void TRoomLineupsView::ShowTour(int newTour, const QList<TTeamLineup>& newTeams,
                                  [](const TTeamLineup& a, const TTeamLineup& b) {
                                      return a.Team == b.Team && a.Names == b.Names;
                                  });
-    if (same && blocks) return;
+    if (same && Blocks()) return;
     if (newTour != tour) page = 0;  // a new draw starts with team 1
     tour = newTour;
     teams = newTeams;
@@ -40,18 +25,8 @@ void TRoomLineupsView::ShowTour(int newTour, const QList<TTeamLineup>& newTeams,
     Arrange();
 }
 
-void TRoomLineupsView::SetPageInterval(int milliseconds) {
-    interval = std::max(milliseconds, 1);
-    pageTimer.setInterval(RoundInterval(interval, PageCount()));
-}
-
-void TRoomLineupsView::NextPage() {
-    page = (page + 1) % PageCount();
-    Build();
-}
-
 void TRoomLineupsView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QWidget::resizeEvent(event);  // not the paged view's: it would arrange while building
     if (!building) {
         Arrange();
     } else if (!rearrange) {
@@ -67,42 +42,8 @@ void TRoomLineupsView::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void TRoomLineupsView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    RunTimer();
-}
-
-void TRoomLineupsView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    pageTimer.stop();
-}
-
-void TRoomLineupsView::RunTimer() {
-    pageTimer.setInterval(RoundInterval(interval, PageCount()));
-    if (isVisible() && PageCount() > 1) {
-        if (!pageTimer.isActive()) pageTimer.start();
-    } else {
-        pageTimer.stop();
-    }
-}
-
 void TRoomLineupsView::Arrange() {
-    const QRect area = contentsRect();
-    const int margin = RoomMargin(size());
-    layout()->setContentsMargins(margin, margin / 2, margin, margin);
-
-    QFont titleFont = RoomFont(std::max(RoomTitlePixels(size()), RoomReadablePixels(size())));
-    titleFont.setBold(true);
-    Title->setFont(titleFont);
-    PageLabel->setFont(RoomFont(RoomReadablePixels(size())));
-    PageLabel->setMinimumWidth(
-        QFontMetrics(PageLabel->font()).horizontalAdvance("команды 88–88 из 88"));
-    const int titleHeight = QFontMetrics(titleFont).height();
-    Title->setFixedHeight(titleHeight);
-    const int spacing = titleHeight / 3;
-    static_cast<QVBoxLayout*>(layout())->setSpacing(spacing);
-    room = QSize(area.width() - 2 * margin,
-                 area.height() - margin / 2 - margin - titleHeight - 2 * spacing);
+    room = ArrangeHeading(QStringLiteral("команды 88–88 из 88"));
 
     // As many teams to a group as fit at the readable size, the groups about equal.
     groups.clear();
@@ -121,16 +62,15 @@ void TRoomLineupsView::Arrange() {
             groups.append(teams.mid(first, each));
     }
     page = std::min(page, PageCount() - 1);
-    Build();
+    ShowPage();
     RunTimer();
 }
 
-void TRoomLineupsView::Build() {
+void TRoomLineupsView::ShowPage() {
     const QScopedValueRollback<bool> guard(building, true);
     Title->setText(tour >= 1 ? QStringLiteral("Тур %1").arg(tour)
                              : QStringLiteral("Составы появятся после жеребьёвки"));
-    delete blocks;
-    blocks = nullptr;
+    DropBlocks();
     nameLabels.clear();
     captionLabels.clear();
     PageLabel->clear();
@@ -148,14 +88,10 @@ void TRoomLineupsView::Build() {
     const QFont captionFont = CaptionFont(nameFont);
     const QFontMetrics nameMetrics(nameFont);
 
-    blocks = new QWidget(this);
-    auto* grid = new QGridLayout(blocks);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(fit.ColumnGap);
-    grid->setVerticalSpacing(0);
+    QGridLayout* grid = NewBlocks(fit.ColumnGap);
     for (int c = 0; c < fit.Columns; ++c) grid->setColumnStretch(c, 1);
     auto addLabel = [&](const QString& text, const QFont& font, int row, int column) {
-        auto* label = new QLabel(blocks);
+        auto* label = new QLabel(Blocks());
         label->setTextFormat(Qt::PlainText);  // a name is never markup
         label->setText(text);
         label->setFont(font);
@@ -182,7 +118,6 @@ void TRoomLineupsView::Build() {
             grid->setRowMinimumHeight(top + 1 + s, fit.LineHeight);
         if (blockRow + 1 < fit.Rows) grid->setRowMinimumHeight(top + linesPerBlock, fit.BlockGap);
     }
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, blocks);
-    blocks->show();
+    PlaceBlocks();
     layout()->activate();
 }

@@ -5,46 +5,31 @@
 #pragma once
 
 #include <QList>
-#include <QTimer>
-#include <QWidget>
 
 #include "RoomData.h"
+#include "RoomPagedView.h"
 
 class QLabel;
 
-class TRoomNamesView : public QWidget {
+class TRoomNamesView : public TRoomPagedView {
     Q_OBJECT
 public:
     explicit TRoomNamesView(QWidget* parent = nullptr);
 
     void ShowNames(int tour, const QList<TNameTeam>& entries);
-    void SetPageInterval(int milliseconds);
-    int TurnInterval() const { return pageTimer.interval(); }  // shorter when a round is long
-    void NextPage();  // after the last page the first one again
-    int Page() const { return page; }
-    int PageCount() const;
+    // PageLabel: "1–60 из 210".
+    int PageCount() const override;
     int PerPage() const { return rowsPerColumn * columns; }
 
-    QLabel* Title = nullptr;
-    QLabel* PageLabel = nullptr;  // "1–60 из 210", empty when one page holds every player
     QList<QLabel*> NameLabels() const { return nameLabels; }
     QList<QLabel*> TeamLabels() const { return teamLabels; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
-    void Arrange();  // sizes and builds the labels for the view's size
-    void Fill();     // puts the entries of the current page into them
-    void RunTimer();
+    void Arrange() override;   // sizes and builds the labels for the view's size
+    void ShowPage() override;  // puts the entries of the current page into them
 
     int tour = 0;
     QList<TNameTeam> entries;
-    int page = 0, interval = 10'000;
     int rowsPerColumn = 1, columns = 1;
-    QTimer pageTimer;
-    QWidget* blocks = nullptr;  // rebuilt by Arrange
     QList<QLabel*> nameLabels, teamLabels;
 };

@@ -3,9 +3,7 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "LineupFit.h"
@@ -17,20 +15,7 @@ constexpr int MaxBlocks = 4;
 constexpr int ColumnsPerBlock = 5;  // place, name, Sum, R and the gap to the next block
 }  // namespace
 
-TRoomStandingsView::TRoomStandingsView(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    auto* heading = new QHBoxLayout;
-    Title = new QLabel(this);
-    PageLabel = new QLabel(this);
-    SetRoomDim(PageLabel);
-    heading->addWidget(Title, 1);
-    heading->addWidget(PageLabel, 0, Qt::AlignRight | Qt::AlignBottom);
-    layout->addLayout(heading);
-    layout->addStretch(1);
-
-    pageTimer.setInterval(10000);
-    connect(&pageTimer, &QTimer::timeout, this, &TRoomStandingsView::NextPage);
-}
+TRoomStandingsView::TRoomStandingsView(QWidget* parent) : TRoomPagedView(parent) {}
 
 void TRoomStandingsView::ShowStandings(const QList<TStandingRow>& newRows, int tours) {
     // The type is sized for the longest name: a new or renamed player sizes it again.
@@ -40,70 +25,25 @@ void TRoomStandingsView::ShowStandings(const QList<TStandingRow>& newRows, int t
         sorted.sort();
         return sorted;
     };
-    const bool reshape = !blocks || names(newRows) != names(rows);
+    const bool reshape = !Blocks() || names(newRows) != names(rows);
     rows = newRows;
     toursPlayed = tours;
     if (reshape) {
         Arrange();  // the longest name may have changed too
     } else {
-        Fill();
+        ShowPage();
     }
     RunTimer();
-}
-
-void TRoomStandingsView::SetPageInterval(int milliseconds) {
-    interval = std::max(milliseconds, 1);
-    pageTimer.setInterval(RoundInterval(interval, PageCount()));
 }
 
 int TRoomStandingsView::PageCount() const {
     return std::max<int>((rows.size() + RowsPerPage() - 1) / RowsPerPage(), 1);
 }
 
-void TRoomStandingsView::NextPage() {
-    page = (page + 1) % PageCount();
-    Fill();
-}
-
-void TRoomStandingsView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    Arrange();
-}
-
-void TRoomStandingsView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    RunTimer();
-}
-
-void TRoomStandingsView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    pageTimer.stop();
-}
-
-void TRoomStandingsView::RunTimer() {
-    pageTimer.setInterval(RoundInterval(interval, PageCount()));
-    if (isVisible() && PageCount() > 1) {
-        if (!pageTimer.isActive()) pageTimer.start();
-    } else {
-        pageTimer.stop();
-    }
-}
-
 void TRoomStandingsView::Arrange() {
-    const int margin = RoomMargin(size());
-    layout()->setContentsMargins(margin, margin / 2, margin, margin);
     const int readable = RoomReadablePixels(size());
-    QFont titleFont = RoomFont(std::max(RoomTitlePixels(size()), readable));
-    titleFont.setBold(true);
-    Title->setFont(titleFont);
-    PageLabel->setFont(RoomFont(readable));
-    PageLabel->setMinimumWidth(QFontMetrics(PageLabel->font()).horizontalAdvance("888–888 из 888"));
-    const int titleHeight = QFontMetrics(titleFont).height();
-    Title->setFixedHeight(titleHeight);
-    const int spacing = titleHeight / 3;
-    static_cast<QVBoxLayout*>(layout())->setSpacing(spacing);
-    const int width = contentsRect().width() - 2 * margin;
-    const int height = contentsRect().height() - margin / 2 - margin - titleHeight - 2 * spacing;
+    const QSize room = ArrangeHeading(QStringLiteral("888–888 из 888"));
+    const int width = room.width(), height = room.height();
 
     // The type grows with the height, but shrinks (to no less than the readable size) until the
     // longest name fits a single block.
@@ -144,18 +84,13 @@ void TRoomStandingsView::Arrange() {
     nameWidth = (width - (blockCount - 1) * blockGap) / blockCount - numbers;
     page = std::min(page, PageCount() - 1);
 
-    delete blocks;
     placeLabels.clear();
     nameLabels.clear();
     sumLabels.clear();
     ratingLabels.clear();
-    blocks = new QWidget(this);
-    auto* grid = new QGridLayout(blocks);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(innerGap);
-    grid->setVerticalSpacing(0);
+    QGridLayout* grid = NewBlocks(innerGap);
     auto addLabel = [&](int row, int column, Qt::Alignment alignment, bool header) {
-        auto* label = new QLabel(blocks);
+        auto* label = new QLabel(Blocks());
         label->setTextFormat(Qt::PlainText);  // a name is never markup
         label->setFont(header ? CaptionFont(font) : font);
         label->setAlignment(alignment | Qt::AlignVCenter);
@@ -183,14 +118,13 @@ void TRoomStandingsView::Arrange() {
             ratingLabels.append(addLabel(r, base + 3, Qt::AlignRight, false));
         }
     }
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, blocks);
-    blocks->show();
-    Fill();
+    PlaceBlocks();
+    ShowPage();
     layout()->activate();
     RunTimer();
 }
 
-void TRoomStandingsView::Fill() {
+void TRoomStandingsView::ShowPage() {
     Title->setText(toursPlayed > 0 ? QStringLiteral("Таблица после тура %1").arg(toursPlayed)
                                    : QStringLiteral("Участники турнира"));
     const int first = page * RowsPerPage();

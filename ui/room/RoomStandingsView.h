@@ -4,49 +4,31 @@
 #pragma once
 
 #include <QList>
-#include <QTimer>
-#include <QWidget>
 
 #include "RoomData.h"
+#include "RoomPagedView.h"
 
-class QGridLayout;
 class QLabel;
 
-class TRoomStandingsView : public QWidget {
+class TRoomStandingsView : public TRoomPagedView {
     Q_OBJECT
 public:
     explicit TRoomStandingsView(QWidget* parent = nullptr);
 
     void ShowStandings(const QList<TStandingRow>& rows, int toursPlayed);
-    void SetPageInterval(int milliseconds);
-    int PageInterval() const { return interval; }
-    int TurnInterval() const { return pageTimer.interval(); }  // shorter when a round is long
-    void NextPage();  // after the last page the first one again
-
-    int Page() const { return page; }  // from 0
-    int PageCount() const;
+    // PageLabel: "1–40 из 210".
+    int PageCount() const override;
     int RowsPerPage() const { return rowsPerBlock * blockCount; }
 
-    QLabel* Title = nullptr;
-    QLabel* PageLabel = nullptr;  // "1–40 из 210", empty when one page holds every player
     QList<QLabel*> NameLabels() const { return nameLabels; }
     QList<QLabel*> PlaceLabels() const { return placeLabels; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
-    void Arrange();  // sizes and builds the labels for the view's size
-    void Fill();     // puts the rows of the current page into them
-    void RunTimer();
+    void Arrange() override;   // sizes and builds the labels for the view's size
+    void ShowPage() override;  // puts the rows of the current page into them
 
     QList<TStandingRow> rows;
     int toursPlayed = 0;
-    int page = 0, interval = 10'000;
     int rowsPerBlock = 1, blockCount = 1, nameWidth = 0;
-    QTimer pageTimer;
-    QWidget* blocks = nullptr;  // rebuilt by Arrange
     QList<QLabel*> placeLabels, nameLabels, sumLabels, ratingLabels;
 };
