@@ -2,7 +2,8 @@
 ; The Windows installer: the program's folder (scripts/build-windows) into Program Files, a Start
 ; menu entry, the .zelvar file type opened by the program, an uninstaller. Russian throughout.
 ; makensis -INPUTCHARSET UTF8 -DVERSION=1.0 -DSTAGE=<folder> -DOUTFILE=<setup.exe> zelvar.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program (it runs where the program can).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Зельвар ${VERSION}"
