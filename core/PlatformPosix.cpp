@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "Platform.h"
+#include "PlatformDescriptors.h"
 
 namespace TourData::platform {
 
@@ -32,38 +33,21 @@ NewFile::NewFile(const std::filesystem::path& file) {
     if (fd_ < 0) error_ = LastError();
 }
 
-NewFile::~NewFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 void NewFile::CopyPermissions(const std::filesystem::path& model) {
     struct stat old {};
     if (fd_ >= 0 && ::stat(model.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         (void)::fchmod(fd_, old.st_mode & 0777);
 }
 
-bool NewFile::Write(const std::string& bytes) {
-    if (fd_ < 0 || error_) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error_ = written < 0 ? LastError() : std::make_error_code(std::errc::io_error);
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
+namespace detail {
 
-bool NewFile::SyncAndClose() {
-    if (fd_ < 0) return false;
-    if (!error_ && ::fsync(fd_) != 0) error_ = LastError();
-    if (::close(fd_) != 0 && !error_) error_ = LastError();
-    fd_ = -1;
-    return !error_;
+long WriteSome(int fd, const char* bytes, std::size_t count) {
+    return static_cast<long>(::write(fd, bytes, count));
 }
+int SyncDescriptor(int fd) { return ::fsync(fd); }
+int CloseDescriptor(int fd) { return ::close(fd); }
+
+}  // namespace detail
 
 std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code error;

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
 #include "Platform.h"
+#include "PlatformDescriptors.h"
 
 namespace TourData::platform {
 
@@ -121,35 +123,18 @@ NewFile::NewFile(const std::filesystem::path& file) {
     if (fd_ < 0) error_ = {Refined(errno, file), std::generic_category()};
 }
 
-NewFile::~NewFile() {
-    if (fd_ >= 0) ::_close(fd_);
-}
-
 // Windows files inherit their folder's access rules: nothing to copy.
 void NewFile::CopyPermissions(const std::filesystem::path&) {}
 
-bool NewFile::Write(const std::string& bytes) {
-    if (fd_ < 0 || error_) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1u << 30);
-        const int written = ::_write(fd_, bytes.data() + done, static_cast<unsigned>(chunk));
-        if (written <= 0) {
-            error_ = written < 0 ? LastError() : std::make_error_code(std::errc::io_error);
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
+namespace detail {
 
-bool NewFile::SyncAndClose() {
-    if (fd_ < 0) return false;
-    if (!error_ && ::_commit(fd_) != 0) error_ = LastError();
-    if (::_close(fd_) != 0 && !error_) error_ = LastError();
-    fd_ = -1;
-    return !error_;
+long WriteSome(int fd, const char* bytes, std::size_t count) {
+    return ::_write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30)));
 }
+int SyncDescriptor(int fd) { return ::_commit(fd); }
+int CloseDescriptor(int fd) { return ::_close(fd); }
+
+}  // namespace detail
 
 std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
     // Told as POSIX tells it, not as a refused access.
